@@ -1,0 +1,129 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+
+namespace {
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream ss(line);
+    std::vector<std::string> out;
+    for (std::string w; ss >> w;) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& s, double& v) {
+    try {
+        size_t used = 0;
+        v = std::stod(s, &used);
+        return used == s.size() && std::isfinite(v);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool integer(const std::string& s, long& v) {
+    try {
+        size_t used = 0;
+        v = std::stol(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+Vec2 ScriptRunner::CentreOf(const GameObject& obj) {
+    Vec3 c[4];
+    obj.GetWorldCorners(c);
+    Vec2 world{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    return world * (1.0f / Canvas::kWorldPerUnit);
+}
+
+bool ScriptRunner::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!hooks_.runFrame()) {
+            closed_ = true;
+            return false;
+        }
+    return true;
+}
+
+bool ScriptRunner::pointer(int kind, Vec2 p) {
+    world_.input().Queue(PointerEvent{static_cast<PointerEvent::Kind>(kind), p});
+    return frames(1);
+}
+
+int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bool flushEach) {
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        err << "script line " << lineNo << ": " << why << std::endl;
+        return kScriptError;
+    };
+    while (!quit_ && !closed_ && std::getline(in, line)) {
+        ++lineNo;
+        auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string& cmd = w[0];
+        auto args = w.size() - 1;
+        if (cmd == "frames") {
+            long n = 0;
+            if (args != 1 || !integer(w[1], n) || n < 0) return fail("frames needs a count of frames");
+            frames(static_cast<int>(n));
+        } else if (cmd == "seconds") {
+            double s = 0;
+            if (args != 1 || !number(w[1], s) || s < 0) return fail("seconds needs a number of seconds");
+            double until = world_.time() + s - 1e-7;
+            while (world_.time() < until && frames(1)) {
+            }
+        } else if (cmd == "click") {
+            if (args != 1) return fail("click needs the path of an object");
+            GameObject* g = world_.Find(w[1]);
+            if (!g) return fail("no active object at '" + w[1] + "'");
+            Vec2 p = CentreOf(*g);
+            pointer(static_cast<int>(PointerEvent::Kind::Down), p) &&
+                pointer(static_cast<int>(PointerEvent::Kind::Up), p);
+        } else if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "move") {
+            double x = 0, y = 0;
+            if (args != 2 || !number(w[1], x) || !number(w[2], y)) return fail(cmd + " needs X and Y");
+            Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+            if (cmd == "tap") {
+                pointer(static_cast<int>(PointerEvent::Kind::Down), p) &&
+                    pointer(static_cast<int>(PointerEvent::Kind::Up), p);
+            } else {
+                auto k = cmd == "down" ? PointerEvent::Kind::Down
+                                       : cmd == "up" ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
+                pointer(static_cast<int>(k), p);
+            }
+        } else if (cmd == "tapball") {
+            long i = 0;
+            if (args != 1 || !integer(w[1], i) || i < 0) return fail("tapball needs a ball index");
+            std::optional<Vec2> p = hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
+            if (!p) return fail("there is no ball " + w[1] + " on the board");
+            pointer(static_cast<int>(PointerEvent::Kind::Down), *p) &&
+                pointer(static_cast<int>(PointerEvent::Kind::Up), *p);
+        } else if (cmd == "network") {
+            if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail("network needs on or off");
+            if (hooks_.setNetwork) hooks_.setNetwork(w[1] == "on");
+        } else if (cmd == "dump") {
+            if (args != 0) return fail("dump takes no arguments");
+            out << (hooks_.dump ? hooks_.dump() : std::string("{}")) << "\n";
+            if (flushEach) out.flush();
+        } else if (cmd == "screenshot") {
+            if (args != 1) return fail("screenshot needs a file name");
+            if (hooks_.screenshot) hooks_.screenshot(w[1]);
+        } else if (cmd == "quit") {
+            quit_ = true;
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+    }
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "app/StateDump.h"
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+const char* const StateDump::kPanelNames[10] = {"PanelLoading", "PanelMain",  "PanelGame",   "PanelNewLevel",
+                                                "PanelEnd",     "PanelRevival", "PanelAgain", "PanelPause",
+                                                "PanelSet",     "PanelGuide"};
+
+namespace {
+void walk(GameObject* g, Json& texts, Json& buttons) {
+    if (!g->activeSelf()) return;
+    if (auto* t = g->GetComponent<Text>()) texts[g->path()] = t->text;
+    if (g->GetComponent<Button>()) buttons.push_back(g->path());
+    for (auto* c : g->children()) walk(c, texts, buttons);
+}
+}  // namespace
+
+Json StateDump::Build() {
+    Json j;
+    j["frame"] = world_.frameCount();
+    j["time"] = world_.time();
+    Json panels = Json::object();
+    auto all = world_.FindObjectsOfType<Component>(true);
+    for (const char* name : kPanelNames) {
+        std::string state = "absent";
+        for (Component* c : all) {
+            if (std::string(c->typeName()) != name || c->gameObject()->destroyed()) continue;
+            state = c->gameObject()->activeInHierarchy() ? "shown" : "hidden";
+            break;
+        }
+        panels[name] = state;
+    }
+    j["panels"] = panels;
+    Json texts = Json::object();
+    Json buttons = Json::array();
+    for (GameObject* r : world_.roots())
+        if (r->GetComponent<Canvas>()) walk(r, texts, buttons);
+    j["texts"] = texts;
+    j["buttons"] = buttons;
+    for (auto& [key, fn] : providers_) j[key] = fn();
+    Json log = Json::array();
+    for (auto& l : log_.take()) {
+        if (l.level == LogLevel::Debug) continue;
+        log.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});
+    }
+    j["log"] = log;
+    return j;
+}

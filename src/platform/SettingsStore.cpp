@@ -1,0 +1,15 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/MemorySettingsStore.h"
+
+namespace {
+std::unique_ptr<SettingsStore>& current() {
+    static std::unique_ptr<SettingsStore> s = std::make_unique<MemorySettingsStore>();
+    return s;
+}
+}  // namespace
+
+SettingsStore& Settings::Get() { return *current(); }
+void Settings::Install(std::unique_ptr<SettingsStore> store) {
+    current() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
+}
