@@ -1,0 +1,91 @@
+#include "game/GameManager.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/LoadContext.h"
+#include "platform/Log.h"
+#include "platform/Prefab.h"
+#include "platform/World.h"
+#include "services/SimplePool.h"
+
+REGISTER_COMPONENT(GameManager);
+
+GameManager* GameManager::Instance() { return instance_.get(); }
+
+void GameManager::Awake() {
+    instance_ = Ref<GameManager>(this);
+    if (mLevels) mLevels->OnEnable();
+    World& w = world();
+    GameObject* c = w.Find("Canvas");
+    if (!c) throw std::runtime_error("the scene has no active object named 'Canvas'");
+    canvas = Ref<GameObject>(c);
+    canvasRect = Ref<GameObject>(c);
+    GameObject* erase = c->Find("ballEraseEffectParent");
+    GameObject* expl = c->Find("explosionParent");
+    if (!erase || !expl) throw std::runtime_error("'Canvas' needs the children 'ballEraseEffectParent' and 'explosionParent'");
+    ballEraseEffectParent = Ref<GameObject>(erase);
+    explosionParent = Ref<GameObject>(expl);
+    if (BallEraseEffect) SimplePool::Preload(BallEraseEffect, 20, erase);
+    for (auto& look : mBallsLook)
+        if (look.explosion) SimplePool::Preload(look.explosion, 1, expl);
+    w.setTargetFrameRate(60);
+}
+
+void GameManager::Start() {
+    // The start-up flow (loading screen, then main menu and music) is wired here by the UI shell.
+}
+
+std::shared_ptr<LevelsData> GameManager::GetLevel(int level) {
+    int L = mLevels ? mLevels->count() : 0;
+    if (L == 0) {
+        Log::Error("the level table is empty: add rows to levels.csv");
+        return nullptr;
+    }
+    // A corrupted store can hold a negative index: play the first level rather than crash.
+    if (level < 0) level = 0;
+    auto& rows = *mLevels->dataArray;
+    if (level < L) return rows[level];
+    if (mRepeatLevel > L) mRepeatLevel = L / 2;
+    // A one-row table halves to 0; the cycle must start at a real row.
+    if (mRepeatLevel < 1) mRepeatLevel = 1;
+    int s = mRepeatLevel - 1;
+    int c = L - s;
+    if (c < 1) c = 1;
+    int src = s + (level - L) % c;
+    auto copy = rows[src]->Clone();
+    copy->SetLevel(level);
+    // Far endless levels would overflow a 32-bit target: stop at the largest value.
+    int64_t target = static_cast<int64_t>(rows[L - 1]->Target_Score()) + 2200LL * (level - L);
+    copy->SetTarget_Score(static_cast<int32_t>(std::min<int64_t>(target, INT32_MAX)));
+    return copy;
+}
+
+void GameManager::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "mRepeatLevel", mRepeatLevel);
+    ctx.read(j, "mHitDistance", mHitDistance);
+    ctx.read(j, "largeRadius", largeRadius);
+    ctx.read(j, "largeDelta", largeDelta);
+    ctx.read(j, "largeDelay", largeDelay);
+    ctx.read(j, "BallEraseEffect", BallEraseEffect);
+    ctx.read(j, "freshMaterial", freshMaterial);
+    if (j.contains("mLevels")) mLevels = Levels::Load(j["mLevels"].get<std::string>());
+    ctx.readArray(j, "mBallsLook", mBallsLook, [&](const Json& e, BallsLook& look) {
+        ctx.read(e, "sprite", look.sprite);
+        ctx.read(e, "explosion", look.explosion);
+    });
+    if (j.contains("mBallsEffects")) {
+        mBallsEffects.clear();
+        for (auto& e : j["mBallsEffects"]) {
+            auto fx = std::make_shared<BallsEffect>();
+            ctx.read(e, "name", fx->name);
+            ctx.read(e, "countHit", fx->countHit);
+            ctx.read(e, "clip", fx->clip);
+            ctx.read(e, "effectClip", fx->effectClip);
+            ctx.read(e, "effectUI", fx->effectUI);
+            ctx.read(e, "animClip", fx->animClip);
+            mBallsEffects.push_back(fx);
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+
+// Base of every panel: one live instance per panel class, found lazily among the scene's
+// objects (inactive ones too), created from "Prefabs/UI/" + class name under
+// "Canvas/PanelsRoot" on the first Show, shown on top of its siblings, hidden for reuse.
+template <class T>
+class Singleton : public Component {
+public:
+    static T* Instance() {
+        if (T* t = instance_.get()) return t;
+        World* w = World::Current();
+        if (!w) return nullptr;
+        for (T* t : w->template FindObjectsOfType<T>(true)) {
+            if (t->gameObject()->destroyed()) continue;
+            instance_ = Ref<T>(t);
+            return t;
+        }
+        return nullptr;
+    }
+    static T* I() { return Instance(); }
+
+    static void Show() {
+        if (!Instance()) {
+            std::string path = std::string("Prefabs/UI/") + T::kTypeName;
+            auto prefab = Resources::LoadPrefab(path);
+            if (!prefab) throw std::runtime_error("panel template '" + path + "' not found");
+            GameObject* root = World::Get().Find("Canvas/PanelsRoot");
+            if (!root) throw std::runtime_error("the scene has no 'Canvas/PanelsRoot' for panel " + std::string(T::kTypeName));
+            GameObject* obj = World::Get().Instantiate(*prefab, root);
+            T* t = obj->GetComponent<T>();
+            if (!t) {
+                World::Get().DestroyImmediate(obj);
+                throw std::runtime_error("panel template '" + path + "' has no " + T::kTypeName + " component");
+            }
+            instance_ = Ref<T>(t);
+        }
+        GameObject* g = Instance()->gameObject();
+        g->SetActive(true);
+        g->SetAsLastSibling();
+    }
+
+    static void Hide() {
+        if (T* t = Instance()) t->gameObject()->SetActive(false);
+    }
+
+private:
+    static inline Ref<T> instance_;
+};
