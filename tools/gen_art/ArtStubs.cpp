@@ -1,0 +1,3 @@
+#include "Art.h"
+void AddEffectSprites(std::vector<SpriteDef>&) {}
+void AddLogoSprite(std::vector<SpriteDef>&) {}
