@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/ComponentRegistry.h"
+#include "ui/Singleton.h"
+#include "support/WorldFixture.h"
+
+class TestPanelA : public Singleton<TestPanelA> {
+    CP_COMPONENT(TestPanelA)
+public:
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+REGISTER_COMPONENT(TestPanelA);
+
+class TestPanelB : public Singleton<TestPanelB> {
+    CP_COMPONENT(TestPanelB)
+};
+REGISTER_COMPONENT(TestPanelB);
+
+class SingletonTest : public WorldFixture {
+protected:
+    GameObject* root = nullptr;
+    void SetUp() override {
+        WorldFixture::SetUp();
+        writeAsset("Prefabs/UI/TestPanelA.json", R"({"name": "TestPanelA", "components": [{"type": "TestPanelA"}]})");
+        writeAsset("Prefabs/UI/TestPanelB.json", R"({"name": "TestPanelB", "components": [{"type": "TestPanelB"}]})");
+        auto* canvas = world().CreateObject("Canvas");
+        root = world().CreateObject("PanelsRoot", canvas);
+    }
+};
+
+TEST_F(SingletonTest, ShowCreatesOnceUnderPanelsRootAndPutsItOnTop) {
+    EXPECT_EQ(TestPanelA::Instance(), nullptr);
+    TestPanelA::Hide();  // nothing to hide, nothing created
+    EXPECT_EQ(root->childCount(), 0);
+    TestPanelA::Show();
+    TestPanelA* a = TestPanelA::Instance();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TestPanelA::I(), a);
+    EXPECT_EQ(a->gameObject()->parent(), root);
+    TestPanelB::Show();
+    EXPECT_EQ(root->GetChild(1), TestPanelB::Instance()->gameObject()) << "the last shown is drawn on top";
+    TestPanelA::Show();
+    EXPECT_EQ(root->childCount(), 2) << "no second instance";
+    EXPECT_EQ(root->GetChild(1), a->gameObject());
+    EXPECT_EQ(a->enables, 1) << "showing a shown panel does not activate it again";
+}
+
+TEST_F(SingletonTest, HiddenPanelsAreFoundAndReusedDestroyedOnesAreAbsent) {
+    TestPanelA::Show();
+    TestPanelA* a = TestPanelA::Instance();
+    TestPanelA::Hide();
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(TestPanelA::Instance(), a);
+    TestPanelA::Show();
+    EXPECT_EQ(a->enables, 2);
+    world().DestroyImmediate(a->gameObject());
+    EXPECT_EQ(TestPanelA::Instance(), nullptr);
+    TestPanelA::Show();
+    EXPECT_NE(TestPanelA::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, TemplatesInMemoryDoNotCountAndMissingPiecesAreErrors) {
+    Resources::LoadPrefab("Prefabs/UI/TestPanelB");
+    EXPECT_EQ(TestPanelB::Instance(), nullptr);
+    writeAsset("Prefabs/UI/TestPanelB.json", R"({"name": "NoComponent"})");
+    EXPECT_THROW(TestPanelB::Show(), std::runtime_error);
+    EXPECT_EQ(root->childCount(), 0);
+    world().DestroyImmediate(root);
+    EXPECT_THROW(TestPanelA::Show(), std::runtime_error);
+}
