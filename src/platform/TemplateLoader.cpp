@@ -31,6 +31,18 @@ Vec2 readVec2(const Json& j, const std::string& where) {
 }
 }  // namespace
 
+// A failed build leaves nothing behind: its objects never got a lifecycle call.
+void TemplateLoader::discard(std::vector<GameObject*>& objs) {
+    std::vector<Ref<GameObject>> roots;
+    for (auto* o : objs) {
+        building().erase(o);
+        if (!o->parent()) roots.emplace_back(o);
+    }
+    objs.clear();
+    for (auto& r : roots)
+        if (GameObject* g = r.get()) world_.DestroyImmediate(g);
+}
+
 bool TemplateLoader::IsBuilding(const GameObject* obj) {
     for (const GameObject* g = obj; g; g = g->parent())
         if (building().count(g)) return true;
@@ -142,8 +154,7 @@ GameObject* TemplateLoader::Instantiate(const Prefab& prefab, GameObject* parent
         ctx.runDeferred();
     } catch (...) {
         g_scope = outer;
-        for (auto* o : scope.objs) building().erase(o);
-        if (root) world_.DestroyImmediate(root);
+        discard(scope.objs);
         throw;
     }
     g_scope = outer;
@@ -185,8 +196,7 @@ GameObject* TemplateLoader::Clone(const GameObject& original, GameObject* parent
         root = cloneTree(original, nullptr);
     } catch (...) {
         g_scope = outer;
-        for (auto* o : scope.objs) building().erase(o);
-        if (root) world_.DestroyImmediate(root);
+        discard(scope.objs);
         throw;
     }
     g_scope = outer;
@@ -214,8 +224,7 @@ void TemplateLoader::LoadScene(const std::string& source, const Json& scene) {
         ctx.runDeferred();
     } catch (...) {
         g_scope = outer;
-        for (auto* o : scope.objs) building().erase(o);
-        for (auto* r : roots) world_.DestroyImmediate(r);
+        discard(scope.objs);
         throw;
     }
     g_scope = outer;

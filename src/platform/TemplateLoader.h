@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Json.h"
 #include "platform/Math.h"
@@ -26,6 +27,7 @@ private:
     void applyRect(const Json& rect, GameObject* obj, const std::string& where);
     void applyComponents(const Json& list, GameObject* obj, LoadContext& ctx);
     GameObject* cloneTree(const GameObject& src, GameObject* parent);
+    void discard(std::vector<GameObject*>& objs);
     void finish(GameObject* root, GameObject* parent, bool keepLocal);
     World& world_;
 };

@@ -50,7 +50,10 @@ void TweenManager::Advance(float dt, long frame) {
             continue;
         }
         t->elapsed += dt;
-        float p = t->duration <= 0 ? 1.0f : std::min(1.0f, t->elapsed / t->duration);
+        // Within a microsecond of the end counts as the end, so 90 frames of 1/60 s are 1.5 s.
+        float p = t->duration <= 0 || t->elapsed + 1e-6 >= t->duration
+                      ? 1.0f
+                      : static_cast<float>(t->elapsed / t->duration);
         float v = p >= 1.0f ? 1.0f : EvaluateEase(t->ease, p, t->amplitude, t->period);
         try {
             if (t->apply) t->apply(v);

@@ -25,7 +25,7 @@ public:
 
     Ease ease = Ease::OutQuad;
     float duration = 0;
-    float elapsed = 0;
+    double elapsed = 0;
     float amplitude = 1.70158f;
     float period = 0;
     long createdFrame = 0;

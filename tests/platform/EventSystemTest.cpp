@@ -32,8 +32,13 @@ protected:
         world().input().Queue({k, p});
         step();
     }
+    // Only the pointer events: the recorders also see their lifecycle calls.
     std::vector<std::string> take() {
-        auto out = calls;
+        std::vector<std::string> out;
+        for (auto& c : calls) {
+            auto what = c.substr(c.find('.') + 1);
+            if (what == "enter" || what == "exit" || what == "down" || what == "up" || what == "click") out.push_back(c);
+        }
         calls.clear();
         return out;
     }
@@ -45,7 +50,7 @@ TEST_F(EventSystemTest, CastFindsFrontMostFirstAndHonoursThePointerHitSwitch) {
     auto* back = box("Back", {0, 0}, {400, 400});
     auto* front = box("Front", {50, 0}, {100, 100});
     auto hits = world().events().RaycastAll({50, 0});
-    ASSERT_EQ(hits.size(), 3u) << "the canvas itself has no graphic";
+    ASSERT_EQ(hits.size(), 2u) << "the canvas itself has no graphic";
     EXPECT_EQ(hits[0], front);
     EXPECT_EQ(hits[1], back);
     front->GetComponent<Image>()->raycastTarget = false;

@@ -6,12 +6,23 @@
 
 class TweenTest : public WorldFixture {};
 
+// Starts one tween from its first tick.
+class TweenStarter : public Component {
+    CP_COMPONENT(TweenStarter)
+public:
+    GameObject* target = nullptr;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        TweenManager::Move(target, {6, 0, 0}, 1.0f)->SetEase(Ease::Linear);
+    }
+};
+
 TEST_F(TweenTest, LinearMoveReachesItsTargetOnTheLastFrameAndCallsBackOnce) {
     auto* g = world().CreateObject("G");
     int done = 0;
     TweenManager::Move(g, {6, 0, 0}, 1.0f)->SetEase(Ease::Linear).OnComplete([&] { ++done; });
-    step();
-    EXPECT_FLOAT_EQ(g->position().x, 0) << "a tween starts advancing on the frame after it was made";
     step(30);
     EXPECT_NEAR(g->position().x, 3.0, 1e-4);
     step(29);
@@ -40,6 +51,16 @@ TEST_F(TweenTest, FlashMoveLandsExactlyOnItsTarget) {
     EXPECT_EQ(g->position(), (Vec3{1.25f, -3.5f, 0}));
 }
 
+TEST_F(TweenTest, ATweenMadeDuringAFrameStartsOnTheNextOne) {
+    auto* g = world().CreateObject("G");
+    auto* host = world().CreateObject("Host");
+    host->AddComponent<TweenStarter>()->target = g;
+    step();
+    EXPECT_FLOAT_EQ(g->position().x, 0);
+    step(60);
+    EXPECT_FLOAT_EQ(g->position().x, 6);
+}
+
 TEST_F(TweenTest, ADestroyedTargetStopsTheTweenWithoutCallingBack) {
     auto* g = world().CreateObject("G");
     bool called = false;
@@ -59,13 +80,13 @@ TEST_F(TweenTest, FadeLocalYAndNumbers) {
     TweenManager::LocalMoveY(g, 100, 0.2f)->SetEase(Ease::Linear);
     std::vector<int64_t> seen;
     TweenManager::Int64(0, 150, 1.5f, [&](int64_t v) { seen.push_back(v); })->SetEase(Ease::Linear);
-    step(7);
+    step(6);
     EXPECT_NEAR(g->localPosition().y, 50, 1e-3);
     step(6);
     EXPECT_FLOAT_EQ(g->localPosition().y, 100);
-    step(20);
+    step(18);
     EXPECT_FLOAT_EQ(img->color.a, 0.75f);
-    step(70);
+    step(60);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 150);
     EXPECT_EQ(seen.size(), 90u);
