@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -76,7 +77,13 @@ int main(int argc, char** argv) {
             const SpriteDef& def = sprites[i];
             if (!only.empty() && !only.count(def.name)) continue;
             Canvas canvas(def.width, def.height);
-            def.draw(canvas);
+            try {
+                def.draw(canvas);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "cannot draw %s: %s\n", def.name.c_str(), e.what());
+                ++failures;
+                continue;
+            }
             std::lock_guard<std::mutex> lock(saving);
             if (!SavePng(canvas, def.dither, outDir / (def.name + ".png"))) {
                 std::fprintf(stderr, "cannot write %s.png: %s\n", def.name.c_str(), SDL_GetError());

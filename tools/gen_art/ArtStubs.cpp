@@ -1,3 +1,0 @@
-#include "Art.h"
-void AddEffectSprites(std::vector<SpriteDef>&) {}
-void AddLogoSprite(std::vector<SpriteDef>&) {}
