@@ -33,6 +33,9 @@ public:
     void RefreshShownValue();
 
     void OnPointerClick(const PointerEventData&) override;
+    // An open list closes with its control.
+    void OnDisable() override;
+    void OnDestroy() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
 private:

@@ -1,0 +1,261 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlRenderer.h"
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
+
+bool SdlBackend::Init(const SdlOptions& o) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A click that focuses the window is still a click: players tap straight away.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Touch becomes the pointer through finger events; mouse events made from touches are
+    // dropped below, and no touches are made from the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("the window system cannot be started: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("the font library cannot be started: ") + TTF_GetError());
+        Shutdown();
+        return false;
+    }
+    ttfStarted_ = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Error(std::string("PNG support cannot be started: ") + IMG_GetError());
+        Shutdown();
+        return false;
+    }
+    imgStarted_ = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                               h, flags);
+    if (!window_) {
+        Log::Error(std::string("the window cannot be opened: ") + SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 90, 160);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) {
+        Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                     "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error(std::string("no renderer can be made: ") + SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ""));
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0) refreshRate_ = mode.refresh_rate;
+
+    draw_ = std::make_unique<SdlRenderer>(renderer_);
+    if (!draw_->OpenFonts(o.fontPath)) {
+        Shutdown();
+        return false;
+    }
+    updateFit();
+    lastFrame_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    draw_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (imgStarted_) IMG_Quit();
+    imgStarted_ = false;
+    if (ttfStarted_) TTF_Quit();
+    ttfStarted_ = false;
+    // Only what this backend started: the audio device may still be running.
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlStarted_ = false;
+}
+
+void SdlBackend::updateFit() {
+    if (!window_) return;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    fit_ = CanvasFit(ww, wh, dw, dh);
+}
+
+void SdlBackend::queuePointer(World& world, int kind, float x, float y) {
+    world.input().Queue(
+        PointerEvent{static_cast<PointerEvent::Kind>(kind), fit_.WindowToCanvas({x, y})});
+}
+
+bool SdlBackend::PumpEvents(World& world) {
+    if (!window_) return false;
+    updateFit();
+    using K = PointerEvent::Kind;
+    bool keepGoing = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                keepGoing = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                minimized_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                minimized_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        keepGoing = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimized_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimized_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        updateFit();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                queuePointer(world, static_cast<int>(K::Move), static_cast<float>(e.motion.x),
+                             static_cast<float>(e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                queuePointer(world,
+                             static_cast<int>(e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up),
+                             static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // The first finger down is the pointer until it lifts; other fingers are ignored.
+                if (e.type == SDL_FINGERDOWN && fingerDown_) break;
+                if (e.type != SDL_FINGERDOWN && (!fingerDown_ || e.tfinger.fingerId != fingerId_))
+                    break;
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float x = e.tfinger.x * static_cast<float>(ww),
+                      y = e.tfinger.y * static_cast<float>(wh);
+                K kind = e.type == SDL_FINGERDOWN ? K::Down
+                         : e.type == SDL_FINGERUP ? K::Up
+                                                  : K::Move;
+                if (e.type == SDL_FINGERDOWN) fingerDown_ = true, fingerId_ = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                queuePointer(world, static_cast<int>(kind), x, y);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (e.key.repeat || !onKey) break;
+                SDL_Keycode k = e.key.keysym.sym;
+                std::string name = k == SDLK_ESCAPE    ? "Escape"
+                                   : k == SDLK_AC_BACK ? "Back"
+                                                       : SDL_GetKeyName(k);
+                if (!name.empty()) onKey(name);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return keepGoing;
+}
+
+double SdlBackend::FrameDelay(int targetFps) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // With vsync on a display of about the target rate, presenting already paces the frames;
+    // sleeping as well would beat against it and drop frames.
+    bool paced = vsync_ && refreshRate_ > 0 && std::abs(refreshRate_ - targetFps) <= 2;
+    if (targetFps > 0 && !paced) {
+        uint64_t due = lastFrame_ + static_cast<uint64_t>(freq / targetFps);
+        uint64_t now = SDL_GetPerformanceCounter();
+        // Sleep most of the wait and spin the last millisecond: sleeps overshoot.
+        if (now < due) {
+            double wait = (due - now) / freq;
+            if (wait > 0.002)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.0015));
+            while (SDL_GetPerformanceCounter() < due) std::this_thread::yield();
+        }
+    }
+    uint64_t now = SDL_GetPerformanceCounter();
+    double elapsed = (now - lastFrame_) / freq;
+    lastFrame_ = now;
+    return elapsed;
+}
+
+void SdlBackend::Render(World& world) {
+    if (!renderer_) return;
+    updateFit();
+    draw_->Draw(world, fit_);
+    if (!screenshotFile_.empty()) {
+        std::string file = std::move(screenshotFile_);
+        screenshotFile_.clear();
+        if (saveScreenshot(file)) Log::Info("screenshot saved to " + file);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::saveScreenshot(const std::string& file) {
+    int w = fit_.drawableWidth(), h = fit_.drawableHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (!ok) {
+        Log::Error(std::string("screenshot failed: ") + SDL_GetError());
+    } else {
+        // The frame is opaque; what alpha the read leaves behind is not part of the picture.
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+        ok = IMG_SavePNG(s, file.c_str()) == 0;
+        if (!ok) Log::Error("screenshot '" + file + "' cannot be written: " + IMG_GetError());
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/CanvasFit.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+class SdlRenderer;
+class World;
+
+struct SdlOptions {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string fontPath;  // --font FILE; empty: DejaVu Sans from the system
+    bool vsync = true;
+    std::string title = "ClusterPop";
+};
+
+// The real window: a resizable, high-DPI aware SDL window with the canvas letterboxed into
+// it, mouse and touch turned into one pointer in canvas units, and the renderer.
+class SdlBackend {
+  public:
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window, the renderer and the fonts. False, with an error logged, on failure.
+    bool Init(const SdlOptions& options);
+    // Handles pending window events: pointer events are queued on the world's input in canvas
+    // units, keys go to `onKey`. False once the window is closed or quitting was requested.
+    bool PumpEvents(World& world);
+    // Minimised or sent to the background: the game's time should stand still meanwhile.
+    bool minimized() const { return minimized_; }
+    // Key names: "Escape", "Back" (Android back button), else SDL's key name ("Space", "F1").
+    std::function<void(const std::string& key)> onKey;
+    // Sleeps to honour `targetFps` (unless vsync already paces frames at that rate) and
+    // returns the real seconds since the previous call.
+    double FrameDelay(int targetFps);
+    // Draws the world and presents it; saves a requested screenshot of this frame.
+    void Render(World& world);
+    // PNG of the next rendered frame, at the drawable's size.
+    void RequestScreenshot(const std::string& file) { screenshotFile_ = file; }
+    bool screenshotPending() const { return !screenshotFile_.empty(); }
+    void Shutdown();
+
+    // The current fit of the canvas into the window.
+    const CanvasFit& fit() const { return fit_; }
+    bool vsyncActive() const { return vsync_; }
+    SDL_Window* window() const { return window_; }
+
+  private:
+    void updateFit();
+    void queuePointer(World& world, int kind, float windowX, float windowY);
+    bool saveScreenshot(const std::string& file);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> draw_;
+    CanvasFit fit_;
+    bool minimized_ = false;
+    bool vsync_ = false;
+    int refreshRate_ = 0;
+    bool ttfStarted_ = false;
+    bool imgStarted_ = false;
+    bool sdlStarted_ = false;
+    bool fingerDown_ = false;
+    int64_t fingerId_ = 0;
+    uint64_t lastFrame_ = 0;
+    std::string screenshotFile_;
+};

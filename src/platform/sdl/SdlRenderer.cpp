@@ -1,0 +1,254 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/ImageMesh.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/TextLayout.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SdlTextureCache.h"
+
+namespace {
+// Width of the spotlight's soft rim, in canvas units.
+constexpr float kSpotlightSoftness = 20.0f;
+const Color kLetterbox{0, 0, 0, 1};
+
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+Affine2 localMatrix(const GameObject& g) {
+    Vec3 p = g.localPosition(), s = g.localScale();
+    return Affine2::FromTRS(p.xy(), g.localRotation(), s.xy());
+}
+
+LocalRect rectOf(const GameObject& g) {
+    Vec2 mn = g.rectMin(), sz = g.sizeDelta();
+    return {mn.x, mn.y, sz.x, sz.y};
+}
+
+// Average length of a local unit on screen.
+float unitScale(const Affine2& m) {
+    return std::sqrt(std::fabs(m.determinant()));
+}
+}  // namespace
+
+// What one frame's walk carries along: world -> drawable pixels, and the canvas being drawn.
+struct SdlRenderer::Pass {
+    Affine2 view;
+    Affine2 canvasWorld;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      textures_(std::make_unique<SdlTextureCache>(renderer)),
+      texts_(std::make_unique<SdlTextCache>(renderer)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+bool SdlRenderer::OpenFonts(const std::string& overridePath) {
+    return texts_->Open(overridePath);
+}
+
+void SdlRenderer::Draw(World& world, const CanvasFit& fit) {
+    ++frame_;
+    drawCalls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, toByte(kLetterbox.r), toByte(kLetterbox.g),
+                           toByte(kLetterbox.b), 255);
+    SDL_RenderClear(renderer_);
+
+    // Only the canvas area is drawn into; the bars stay clear.
+    SDL_Rect clip{static_cast<int>(std::lround(fit.viewportX())),
+                  static_cast<int>(std::lround(fit.viewportY())),
+                  static_cast<int>(std::lround(fit.viewportW())),
+                  static_cast<int>(std::lround(fit.viewportH()))};
+    Camera* cam = Camera::main();
+    Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    // World -> screen (canvas units) is the orthographic camera; three points pin it down.
+    auto toScreen = [&](Vec2 w) {
+        return cam ? cam->WorldToScreenPoint({w.x, w.y, 0}) : w * (1.0f / Canvas::kWorldPerUnit);
+    };
+    auto toDrawable = [&](Vec2 w) { return fit.CanvasToDrawable(toScreen(w)); };
+    Pass pass;
+    pass.view = Affine2::FromBasis(toDrawable({0, 0}), toDrawable({1, 0}), toDrawable({0, 1}));
+
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (GameObject* root : world.roots()) {
+        if (!root->activeSelf() || root->destroyed()) continue;
+        if (Canvas* c = root->GetComponent<Canvas>()) canvases.emplace_back(c->sortingOrder, root);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, root] : canvases) {
+        pass.canvasWorld = localMatrix(*root);
+        drawObject(root, Affine2{}, pass);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_->EndFrame(frame_);
+}
+
+void SdlRenderer::drawObject(GameObject* g, const Affine2& parentWorld, Pass& pass) {
+    if (!g->activeSelf() || g->destroyed()) return;
+    Affine2 world = parentWorld * localMatrix(*g);
+    for (auto& c : g->components()) {
+        if (auto* img = dynamic_cast<const Image*>(c.get()))
+            drawImage(*img, world, pass);
+        else if (auto* txt = dynamic_cast<const Text*>(c.get()))
+            drawText(*txt, world, pass);
+        else if (auto* em = dynamic_cast<const ParticleEmitter*>(c.get()))
+            drawParticles(*em, world, pass);
+    }
+    for (GameObject* child : g->children()) drawObject(child, world, pass);
+}
+
+void SdlRenderer::submit(const ImageMesh& mesh, SDL_Texture* texture) {
+    if (mesh.empty()) return;
+    vertices_.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const MeshVertex& v = mesh.vertices[i];
+        vertices_[i].position = {v.pos.x, v.pos.y};
+        vertices_[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b),
+                              toByte(v.color.a)};
+        // SDL refuses coordinates outside [0, 1]; rounding puts rim points a hair outside.
+        vertices_[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
+    }
+    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0) {
+        static bool reported = false;
+        if (!reported) Log::Error(std::string("drawing failed: ") + SDL_GetError());
+        reported = true;
+    }
+    ++drawCalls_;
+}
+
+void SdlRenderer::drawImage(const Image& img, const Affine2& world, Pass& pass) {
+    const Material* mat = img.material.get();
+    const std::string& shader = mat ? mat->shader() : std::string();
+    if (img.color.a <= 0.0f) return;
+    int tw = 0, th = 0;
+    SDL_Texture* tex = textures_->Get(img.sprite.get(), &tw, &th);
+    if (!tex) return;
+    LocalRect r = rectOf(*img.gameObject());
+    Affine2 toPixels = pass.view * world;
+    ImageMesh mesh;
+
+    if (shader == "spotlight") {
+        // The opening is given in the canvas's local units; carry it into this image's.
+        Vec4 c4 = mat->GetVector("_Center");
+        Affine2 canvasToLocal = world.inverse() * pass.canvasWorld;
+        Vec2 centre = canvasToLocal.apply({c4.x, c4.y});
+        float k = unitScale(canvasToLocal);
+        mesh.AddSpotlight(r, centre, mat->GetFloat("_Silder") * k, kSpotlightSoftness * k,
+                          img.color);
+        mesh.Transform(toPixels);
+        submit(mesh, tex);
+        return;
+    }
+
+    if (img.sliceBorder > 0) {
+        float bw = img.sprite ? img.spriteBorder / static_cast<float>(std::max(tw, 1)) : 0;
+        float bh = img.sprite ? img.spriteBorder / static_cast<float>(std::max(th, 1)) : 0;
+        mesh.AddSliced(r, img.sliceBorder, {bw, bh}, img.fillMethod, img.fillAmount, img.color);
+    } else {
+        mesh.AddFilled(r, img.fillMethod, img.fillAmount, img.color);
+    }
+    mesh.Transform(toPixels);
+    submit(mesh, tex);
+
+    if (shader == "refresh") {
+        // The flash: the picture's own shape in white, as strong as "_Interval".
+        float strength = std::clamp(mat->GetFloat("_Interval"), 0.0f, 1.0f);
+        SDL_Texture* white = textures_->Silhouette(img.sprite.get());
+        if (strength > 0 && white) {
+            for (auto& v : mesh.vertices) v.color = {1, 1, 1, strength * img.color.a};
+            submit(mesh, white);
+        }
+    } else if (!shader.empty()) {
+        static std::string reported;
+        if (reported != shader) Log::Warning("shader '" + shader + "' is unknown; drawn plainly");
+        reported = shader;
+    }
+}
+
+void SdlRenderer::drawText(const Text& txt, const Affine2& world, Pass& pass) {
+    if (txt.text.empty() || txt.color.a <= 0.0f || txt.fontSize <= 0) return;
+    Affine2 toPixels = pass.view * world;
+    float unit = unitScale(toPixels);
+    if (unit <= 1e-4f) return;
+    int px = SdlTextCache::QuantizeSize(txt.fontSize * unit);
+    // Local units per font pixel: the font is drawn at `px` and scaled onto the label.
+    float k = txt.fontSize / static_cast<float>(px);
+    LocalRect r = rectOf(*txt.gameObject());
+    bool bold = txt.bold;
+
+    float wrapPx = txt.wrap ? r.w / k : 0;
+    auto lines = TextLayout::Lines(
+        txt.text, wrapPx, [&](const std::string& s) { return texts_->Measure(s, bold, px); });
+    float skip = static_cast<float>(texts_->LineSkip(bold, px)) * k;
+    float top = r.y + r.h * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
+    int outlinePx = 0;
+    if (txt.outlineColor.a > 0 && txt.outlineWidth > 0)
+        outlinePx = std::max(1, static_cast<int>(std::lround(txt.outlineWidth / k)));
+    Color outline = txt.outlineColor;
+    outline.a *= txt.color.a;
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SdlTextCache::Line* line = texts_->Get(lines[i], bold, px);
+        if (!line || !line->texture) continue;
+        float w = line->width * k, h = line->height * k;
+        float x = txt.alignment == Text::Align::Left    ? r.x
+                  : txt.alignment == Text::Align::Right ? r.maxX() - w
+                                                        : r.x + (r.w - w) * 0.5f;
+        float yTop = top - skip * static_cast<float>(i);
+        if (outlinePx > 0) {
+            const SdlTextCache::Line* ol = texts_->Get(lines[i], bold, px, outlinePx);
+            if (ol && ol->texture) {
+                // An outlined glyph is `outline` pixels larger on every side.
+                float o = outlinePx * k;
+                ImageMesh m;
+                m.AddQuad({x - o, yTop + o - ol->height * k, ol->width * k, ol->height * k}, {0, 0},
+                          {1, 1}, outline);
+                m.Transform(toPixels);
+                submit(m, ol->texture);
+            }
+        }
+        ImageMesh m;
+        m.AddQuad({x, yTop - h, w, h}, {0, 0}, {1, 1}, txt.color);
+        m.Transform(toPixels);
+        submit(m, line->texture);
+    }
+}
+
+void SdlRenderer::drawParticles(const ParticleEmitter& em, const Affine2& world, Pass& pass) {
+    if (em.particles().empty()) return;
+    SDL_Texture* tex = em.sprite ? textures_->Get(em.sprite.get())
+                                 : textures_->Get(Sprite::Builtin("circle").get());
+    if (!tex) return;
+    ImageMesh mesh;
+    for (auto& p : em.particles()) {
+        Color c = em.ColorOf(p);
+        if (c.a <= 0) continue;
+        mesh.AddSprite(p.position, em.SizeOf(p), c);
+    }
+    mesh.Transform(pass.view * world);
+    submit(mesh, tex);
+}

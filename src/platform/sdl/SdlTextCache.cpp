@@ -1,0 +1,147 @@
+#include "platform/sdl/SdlTextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace {
+bool isFile(const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+constexpr int kMaxFontPixels = 400;
+}  // namespace
+
+SdlTextCache::~SdlTextCache() {
+    Clear();
+}
+
+void SdlTextCache::Clear() {
+    for (auto& [k, l] : lines_)
+        if (l.texture) SDL_DestroyTexture(l.texture);
+    lines_.clear();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+std::string SdlTextCache::FindFont(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/",
+          "/usr/local/share/fonts/", "/usr/share/fonts/truetype/"}) {
+        std::string p = std::string(dir) + file;
+        if (isFile(p)) return p;
+    }
+    return {};
+}
+
+bool SdlTextCache::Open(const std::string& overridePath) {
+    Clear();
+    if (!overridePath.empty()) {
+        if (!isFile(overridePath)) {
+            Log::Error("font file '" + overridePath + "' (from --font) does not exist");
+            return false;
+        }
+        regular_ = bold_ = overridePath;
+    } else {
+        regular_ = FindFont(false);
+        bold_ = FindFont(true);
+        if (regular_.empty() && bold_.empty()) {
+            Log::Error(
+                "no font found: DejaVuSans.ttf was looked for in /usr/share/fonts/truetype/dejavu "
+                "and other system font folders; install the Debian package fonts-dejavu-core or "
+                "pass --font FILE with a TrueType font");
+            return false;
+        }
+        if (regular_.empty()) regular_ = bold_;
+        if (bold_.empty()) {
+            Log::Warning("DejaVuSans-Bold.ttf not found; bold labels use " + regular_);
+            bold_ = regular_;
+        }
+    }
+    // Opening one size proves the file is a font the library can read.
+    if (!font(false, 16, 0)) return false;
+    return true;
+}
+
+int SdlTextCache::QuantizeSize(float pixels) {
+    int px = std::max(1, static_cast<int>(std::lround(pixels)));
+    if (px > 24) {
+        int step = std::max(2, px / 16);
+        px = (px + step / 2) / step * step;
+    }
+    return std::min(px, kMaxFontPixels);
+}
+
+TTF_Font* SdlTextCache::font(bool bold, int px, int outline) {
+    auto key = std::make_tuple(bold, px, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = bold ? bold_ : regular_;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f) {
+        Log::Error("font '" + path + "' cannot be opened: " + TTF_GetError());
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+float SdlTextCache::Measure(const std::string& text, bool bold, int px) {
+    TTF_Font* f = font(bold, px, 0);
+    int w = 0, h = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+int SdlTextCache::LineSkip(bool bold, int px) {
+    TTF_Font* f = font(bold, px, 0);
+    return f ? TTF_FontLineSkip(f) : px;
+}
+
+const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, bool bold, int px,
+                                            int outline) {
+    std::string key =
+        std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline) + "|" + text;
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        Line line;
+        TTF_Font* f = font(bold, px, outline);
+        if (f && !text.empty()) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s) {
+                line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                line.width = s->w;
+                line.height = s->h;
+                SDL_FreeSurface(s);
+                if (line.texture) {
+                    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
+                }
+            } else {
+                Log::Error(std::string("text cannot be rendered: ") + TTF_GetError());
+            }
+        }
+        it = lines_.emplace(std::move(key), line).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+void SdlTextCache::EndFrame(long frame, long maxAge) {
+    frame_ = frame;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastUsed > maxAge) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,131 @@
+#include "platform/sdl/SdlTextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/Log.h"
+#include "platform/Sprite.h"
+
+namespace {
+const char* kWhiteKey = "builtin:white";
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr newSurface(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32),
+                      &SDL_FreeSurface);
+}
+
+// A white disc with an antialiased rim: one pixel of coverage fade at the edge.
+SurfacePtr makeCircle(int size) {
+    SurfacePtr s = newSurface(size, size);
+    if (!s) return s;
+    float r = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            Uint8* p = row + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<Uint8>(std::lround(cover * 255));
+        }
+    }
+    return s;
+}
+
+SurfacePtr makeWhite(int size) {
+    SurfacePtr s = newSurface(size, size);
+    if (s) SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
+    return s;
+}
+}  // namespace
+
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
+
+void SdlTextureCache::Clear() {
+    for (auto& [key, e] : entries_) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.silhouette) SDL_DestroyTexture(e.silhouette);
+    }
+    entries_.clear();
+}
+
+SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouette, int& w, int& h) {
+    SurfacePtr surface(nullptr, &SDL_FreeSurface);
+    if (key == kWhiteKey) {
+        surface = makeWhite(4);
+    } else if (key == "builtin:circle") {
+        surface = makeCircle(128);
+    } else if (key.rfind("builtin:", 0) == 0) {
+        Log::Warning("sprite '" + key + "' is not a built-in shape; drawn plain white");
+        surface = makeWhite(4);
+    } else {
+        SDL_Surface* loaded = IMG_Load(key.c_str());
+        if (!loaded) {
+            Log::Error("sprite file '" + key + "' cannot be loaded: " + IMG_GetError());
+            return nullptr;
+        }
+        surface.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(loaded);
+        if (!surface) {
+            Log::Error("sprite file '" + key + "' cannot be converted: " + SDL_GetError());
+            return nullptr;
+        }
+    }
+    if (!surface) return nullptr;
+    if (silhouette) {
+        SDL_LockSurface(surface.get());
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+        }
+        SDL_UnlockSurface(surface.get());
+    }
+    w = surface->w;
+    h = surface->h;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (!t) {
+        Log::Error("texture for '" + key + "' cannot be made: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
+    // Built-ins are keyed by name, files by their file so two paths to one file share it.
+    std::string key = !sprite ? kWhiteKey : sprite->builtin() ? sprite->path() : sprite->file();
+    Entry& e = entries_[key];
+    if (!e.texture && !e.failed) {
+        e.texture = makeTexture(key, false, e.width, e.height);
+        e.failed = e.texture == nullptr;
+    }
+    return e;
+}
+
+SDL_Texture* SdlTextureCache::Get(const Sprite* sprite, int* width, int* height) {
+    Entry& e = load(sprite);
+    if (width) *width = e.width;
+    if (height) *height = e.height;
+    return e.texture;
+}
+
+SDL_Texture* SdlTextureCache::Silhouette(const Sprite* sprite) {
+    Entry& e = load(sprite);
+    if (e.failed) return nullptr;
+    if (!e.silhouette && !e.silhouetteFailed) {
+        std::string key = !sprite ? kWhiteKey : sprite->builtin() ? sprite->path() : sprite->file();
+        int w = 0, h = 0;
+        e.silhouette = makeTexture(key, true, w, h);
+        e.silhouetteFailed = e.silhouette == nullptr;
+    }
+    return e.silhouette;
+}
