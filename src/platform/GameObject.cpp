@@ -82,6 +82,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    ++transformVersion_;
     bool was = activeInHierarchy();
     Vec3 wp = position();
     float wr = rotation();
@@ -167,6 +168,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
+    ++transformVersion_;
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -182,6 +184,7 @@ float GameObject::rotation() const {
 }
 
 void GameObject::setRotation(float worldDeg) {
+    ++transformVersion_;
     localRotation_ = worldDeg - (parent_ ? parent_->rotation() : 0.0f);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -46,11 +47,11 @@ public:
 
     // --- transform
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p, ++transformVersion_; }
     float localRotation() const { return localRotation_; }  // degrees about Z
-    void setLocalRotation(float deg) { localRotation_ = deg; }
+    void setLocalRotation(float deg) { localRotation_ = deg, ++transformVersion_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) { localScale_ = s, ++transformVersion_; }
     Vec3 position() const;
     void setPosition(Vec3 world);
     float rotation() const;
@@ -58,6 +59,9 @@ public:
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // Bumped by every change of any object's transform or parent: caches of world positions
+    // (the physics broad phase) tell cheaply whether anything moved since they last looked.
+    static uint64_t transformVersion() { return transformVersion_; }
 
     // --- UI rectangle
     Vec2 sizeDelta() const { return sizeDelta_; }
@@ -65,7 +69,7 @@ public:
     Vec2 pivot() const { return pivot_; }
     void setPivot(Vec2 p) { pivot_ = p; }
     Vec2 anchoredPosition() const { return localPosition_.xy(); }
-    void setAnchoredPosition(Vec2 p) { localPosition_.x = p.x, localPosition_.y = p.y; }
+    void setAnchoredPosition(Vec2 p) { localPosition_.x = p.x, localPosition_.y = p.y, ++transformVersion_; }
     // Local-space rectangle: min corner and size.
     Vec2 rectMin() const { return {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y}; }
     // World corners in the order bottom-left, top-left, top-right, bottom-right.
@@ -134,4 +138,5 @@ private:
     Vec3 localScale_{1, 1, 1};
     Vec2 sizeDelta_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
+    static inline uint64_t transformVersion_ = 0;
 };

@@ -1,0 +1,54 @@
+#include "platform/Haptics.h"
+
+#include <string>
+
+#include "platform/Log.h"
+
+namespace {
+struct State {
+    std::unique_ptr<Haptics::Backend> backend;
+    std::vector<int64_t> recorded;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void Haptics::Vibrate(int64_t milliseconds) {
+    auto& s = state();
+    s.recorded.push_back(milliseconds);
+    if (!s.backend || !s.backend->Vibrate(milliseconds))
+        Log::Debug("vibrate " + std::to_string(milliseconds) + " ms (no vibration motor)");
+}
+
+void Haptics::VibrateStandard() {
+    auto& s = state();
+    s.recorded.push_back(kStandard);
+    if (!s.backend || !s.backend->VibrateStandard())
+        Log::Debug("standard vibration (no vibration motor)");
+}
+
+void Haptics::ImpactPrepare() {
+    if (auto& b = state().backend) b->ImpactPrepare();
+}
+
+void Haptics::ImpactLight() {
+    auto& s = state();
+    s.recorded.push_back(kImpactLight);
+    if (!s.backend || !s.backend->ImpactLight()) Log::Debug("light impact (no vibration motor)");
+}
+
+void Haptics::ImpactRelease() {
+    if (auto& b = state().backend) b->ImpactRelease();
+}
+
+void Haptics::SetBackend(std::unique_ptr<Backend> backend) {
+    state().backend = std::move(backend);
+}
+
+std::vector<int64_t> Haptics::TakeRecorded() {
+    std::vector<int64_t> out;
+    out.swap(state().recorded);
+    return out;
+}

@@ -1,0 +1,24 @@
+#include "services/VibrationController.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Haptics.h"
+#include "platform/LoadContext.h"
+
+REGISTER_COMPONENT(VibrationController);
+
+void VibrationController::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "vibrate", vibrate_);
+}
+
+void VibrationController::Awake() {
+    SetInstance(this);
+    Haptics::ImpactPrepare();
+}
+
+void VibrationController::OnDestroy() {
+    Haptics::ImpactRelease();
+}
+
+void VibrationController::Impact() {
+    if (vibrate_) Haptics::ImpactLight();
+}
