@@ -6,14 +6,49 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "platform/AudioSystem.h"
+#include "platform/Device.h"
+#include "platform/Haptics.h"
 #include "platform/LoadContext.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SqliteSettingsStore.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlUrlOpener.h"
+#include "player/PlayerData.h"
 
-void App::AddGameProviders(StateDump&) {}
+void App::AddGameProviders(StateDump& dump) {
+    dump.AddProvider("player", [] {
+        PlayerData& p = PlayerData::I();
+        return Json{{"CurrLevel", p.CurrLevel()},   {"Score", p.Score()},         {"ScoreTemp", p.ScoreTemp()},
+                    {"MusicOn", p.MusicOn()},       {"VibrateOn", p.VibrateOn()}, {"Guide", p.Guide()},
+                    {"SilverCoin", p.SilverCoin()}, {"GoldCoin", p.GoldCoin()},   {"Diamond", p.Diamond()},
+                    {"AchieveStep", p.AchieveStep()}, {"Novice", p.Novice()},     {"EliCount", p.EliCount()}};
+    });
+    dump.AddProvider("sounds", [] { return Json(AudioSystem::TakeStartedNames()); });
+    dump.AddProvider("vibrations", [] { return Json(Haptics::TakeRecorded()); });
+    dump.AddProvider("urls", [] { return Json(Device::TakeOpenedUrls()); });
+}
+
+void App::ApplyGameOptions(const Options&) {}
+void App::OnKey(const std::string&) {}
+std::optional<Vec2> App::BallPosition(int) { return std::nullopt; }
+
+namespace {
+int runScript(ScriptRunner& runner, const std::string& script) {
+    if (script == "-") return runner.Run(std::cin, std::cout, std::cerr, true);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "clusterpop: cannot read script '" << script << "'\n";
+        return ScriptRunner::kScriptError;
+    }
+    return runner.Run(in, std::cout, std::cerr, false);
+}
+}  // namespace
 
 int App::Main(int argc, char** argv) {
     Options opt;
@@ -28,17 +63,64 @@ int App::Main(int argc, char** argv) {
     }
     Log::SetConsoleLevel(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     Resources::SetRoot(opt.assets.empty() ? Resources::DefaultRoot() : std::filesystem::path(opt.assets));
-    if (!std::filesystem::exists(Resources::Root())) {
-        std::cerr << "clusterpop: assets folder '" << Resources::Root().string() << "' not found (use --assets DIR)\n";
+    if (!std::filesystem::exists(Resources::Root() / "Scenes")) {
+        std::cerr << "clusterpop: assets folder '" << Resources::Root().string()
+                  << "' not found or incomplete (use --assets DIR)\n";
         return 1;
     }
     std::string dataDir = opt.dataDir.empty() ? Options::DefaultDataDir() : opt.dataDir;
     Settings::Install(std::make_unique<SqliteSettingsStore>(std::filesystem::path(dataDir) / "settings.db"));
     if (opt.seed) Random::Seed(*opt.seed);
+    if (opt.offline) Device::SetReachabilityOverride(NetworkReachability::NotReachable);
+    ApplyGameOptions(opt);
 
     World world;
     StateDump dump(world);
     AddGameProviders(dump);
+
+    ScriptRunner::Hooks hooks;
+    hooks.dump = [&] { return dump.BuildLine(); };
+    hooks.setNetwork = [](bool on) {
+        Device::SetReachabilityOverride(on ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                           : NetworkReachability::NotReachable);
+    };
+    hooks.ballPosition = [](int i) { return BallPosition(i); };
+
+    if (opt.headless) {
+        AudioSystem::InitHeadless(world);
+        try {
+            world.LoadScene(opt.scene);
+        } catch (const std::exception& e) {
+            std::cerr << "clusterpop: " << e.what() << "\n";
+            return 1;
+        }
+        hooks.runFrame = [&] {
+            world.StepFrames(1);
+            return true;
+        };
+        ScriptRunner runner(world, hooks);
+        if (!opt.script.empty()) return runScript(runner, opt.script);
+        // Without a script: a short demo, ten seconds of the start-up flow, then the state.
+        world.StepFrames(600);
+        std::cout << dump.BuildLine() << "\n";
+        return 0;
+    }
+
+    SdlBackend backend;
+    SdlOptions so;
+    so.width = opt.width;
+    so.height = opt.height;
+    so.fullscreen = opt.fullscreen;
+    so.fontPath = opt.font;
+    if (!backend.Init(so)) {
+        std::cerr << "clusterpop: cannot open the game window (see the log above); "
+                     "--headless runs without one\n";
+        return 1;
+    }
+    SdlAudioDevice::Init(world);
+    SdlUrlOpener::Install();
+    SdlRumble::Install();
+    backend.onKey = [](const std::string& key) { OnKey(key); };
     try {
         world.LoadScene(opt.scene);
     } catch (const std::exception& e) {
@@ -46,24 +128,42 @@ int App::Main(int argc, char** argv) {
         return 1;
     }
 
-    ScriptRunner::Hooks hooks;
-    hooks.runFrame = [&] {
-        world.StepFrames(1);
+    bool wasMinimized = false;
+    backend.FrameDelay(world.targetFrameRate());
+    // One frame of the real loop; false once the window is closed.
+    auto frame = [&]() -> bool {
+        if (!backend.PumpEvents(world)) return false;
+        if (backend.minimized()) {
+            // Game time and sound stand still while the game is in the background.
+            if (!wasMinimized) AudioSystem::SetPaused(true);
+            wasMinimized = true;
+            backend.FrameDelay(10);
+            return true;
+        }
+        if (wasMinimized) {
+            AudioSystem::SetPaused(false);
+            wasMinimized = false;
+            backend.FrameDelay(world.targetFrameRate());  // forget the time spent away
+        }
+        double dt = backend.FrameDelay(world.targetFrameRate());
+        world.Step(dt);
+        backend.Render(world);
         return true;
     };
-    hooks.dump = [&] { return dump.BuildLine(); };
-    ScriptRunner runner(world, hooks);
+    int status = 0;
     if (!opt.script.empty()) {
-        if (opt.script == "-") return runner.Run(std::cin, std::cout, std::cerr, true);
-        std::ifstream in(opt.script);
-        if (!in) {
-            std::cerr << "clusterpop: cannot read script '" << opt.script << "'\n";
-            return 2;
+        hooks.runFrame = frame;
+        hooks.screenshot = [&](const std::string& file) {
+            backend.RequestScreenshot(file);
+            frame();
+        };
+        ScriptRunner runner(world, hooks);
+        status = runScript(runner, opt.script);
+    } else {
+        while (frame()) {
         }
-        return runner.Run(in, std::cout, std::cerr, false);
     }
-    // Headless without a script: a short demo of one second.
-    world.StepFrames(60);
-    std::cout << dump.BuildLine() << "\n";
-    return 0;
+    backend.Shutdown();
+    AudioSystem::Shutdown();
+    return status;
 }

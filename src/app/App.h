@@ -1,15 +1,23 @@
 #pragma once
+#include <optional>
+#include <string>
+
+#include "platform/Math.h"
 
 struct Options;
-class World;
 class StateDump;
-class ScriptRunner;
 
 // The program: parses options, sets up the resources, the settings store and the backend,
 // loads the scene and runs it, windowed or headless, with or without a script.
 class App {
 public:
     static int Main(int argc, char** argv);
-    // Game-specific keys of the state dump and the script hooks that need the game.
+    // Game-specific keys of the state dump.
     static void AddGameProviders(StateDump& dump);
+    // Options that the game's own settings take (the privacy address).
+    static void ApplyGameOptions(const Options& opt);
+    // Desktop keys: Escape (and Android's back) opens or closes the pause panel during play.
+    static void OnKey(const std::string& key);
+    // Canvas point of ball I of the level's remaining balls, for the script's `tapball`.
+    static std::optional<Vec2> BallPosition(int index);
 };
