@@ -1,10 +1,39 @@
 #include "ui/GameUtil.h"
 
+#include <stdexcept>
+
+#include "game/GameManager.h"
+#include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/LoadContext.h"
+#include "platform/Log.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "services/AudioManager.h"
+#include "ui/GuideMask.h"
 
 REGISTER_COMPONENT(GameUtil);
 
-void GameUtil::Awake() { instance_ = Ref<GameUtil>(this); }
+namespace {
+// Past the last sibling: SetSiblingIndex clamps it to the end.
+constexpr int kFront = 1000;
+
+void setCanPlay(bool on) {
+    if (GameManager* gm = GameManager::Instance()) gm->canPlay = on;
+}
+}  // namespace
+
+void GameUtil::Awake() {
+    instance_ = Ref<GameUtil>(this);
+    GameObject* g = gameObject();
+    if (!guideMask && g->childCount() > 0)
+        guideMask = Ref<GuideMask>(g->GetChild(0)->GetComponent<GuideMask>());
+    if (!loading && g->childCount() > 1) loading = Ref<GameObject>(g->GetChild(1));
+}
 
 void GameUtil::Delay(float duration, std::function<void()> action) {
     StartCoroutine(IEDelay(duration, std::move(action)));
@@ -13,4 +42,109 @@ void GameUtil::Delay(float duration, std::function<void()> action) {
 Sequence GameUtil::IEDelay(float duration, std::function<void()> action) {
     co_await WaitSeconds{duration};
     action();
+}
+
+void GameUtil::BringToFront() {
+    gameObject()->SetSiblingIndex(kFront);
+}
+
+void GameUtil::ShowGuideMask(GameObject* target, const std::string& name, float delay) {
+    if (!target || !target->activeSelf()) return;
+    BringToFront();
+    guides[name] = true;
+    curGuide = name;
+    GuideMask* mask = guideMask.get();
+    if (!mask)
+        throw std::runtime_error("GameUtil.ShowGuideMask: no GuideMask (first child of '" +
+                                 gameObject()->path() + "')");
+    mask->target = Ref<Image>(target->GetComponent<Image>());
+    setCanPlay(false);
+    StartCoroutine(DelayShowGuide(delay));
+}
+
+Sequence GameUtil::DelayShowGuide(float delay) {
+    co_await WaitSeconds{delay};
+    GuideMask* mask = guideMask.get();
+    if (!mask) co_return;
+    mask->gameObject()->SetActive(true);
+    mask->Restart();
+}
+
+void GameUtil::HideGuideMask() {
+    setCanPlay(true);
+    if (GuideMask* mask = guideMask.get()) mask->gameObject()->SetActive(false);
+    curGuide.reset();
+}
+
+bool GameUtil::HasShowGuideMask(const std::string& name) const {
+    return guides.count(name) != 0;
+}
+
+bool GameUtil::ShowLoading() {
+    GameObject* l = loading.get();
+    if (!l)
+        throw std::runtime_error("GameUtil.ShowLoading: no loading overlay (second child of '" +
+                                 gameObject()->path() + "')");
+    if (l->activeSelf()) return true;
+    BringToFront();
+    l->SetActive(true);
+    StartCoroutine(WaitHideLoading());
+    return false;
+}
+
+Sequence GameUtil::WaitHideLoading() {
+    co_await WaitSeconds{3.0f};
+    if (GameUtil* u = Instance()) u->HideLoading();
+}
+
+void GameUtil::HideLoading() {
+    if (GameObject* l = loading.get()) l->SetActive(false);
+}
+
+void GameUtil::ShowModal(const std::string& content, std::function<void()> confim,
+                         bool showCancel) {
+    if (!modal) {
+        auto prefab = Resources::LoadPrefab("PopupModal");
+        if (!prefab) throw std::runtime_error("the modal dialog template 'PopupModal' is missing");
+        GameObject* m = world().Instantiate(*prefab);
+        modal = Ref<GameObject>(m);
+        m->SetParent(gameObject()->parent(), false);
+        m->setLocalScale({1, 1, 1});
+        m->setLocalPosition({0, 0, 0});
+    }
+    GameObject* m = modal.get();
+    GameObject* desc = m->Find("desc");
+    Text* label = desc ? desc->GetComponent<Text>() : nullptr;
+    if (!label) throw std::runtime_error("'PopupModal' needs a child 'desc' with a Text");
+    label->text = content;
+    GameObject* cancel = m->Find("buttonClose");
+    if (!cancel) throw std::runtime_error("'PopupModal' needs a child 'buttonClose'");
+    cancel->SetActive(showCancel);
+    GameObject* confirm = m->Find("btnConfirm");
+    Button* btn = confirm ? confirm->GetComponent<Button>() : nullptr;
+    if (!btn) throw std::runtime_error("'PopupModal' needs a child 'btnConfirm' with a Button");
+    // Exactly one code-added handler: the latest dialog's. The template's own stay.
+    btn->RemoveAllListeners();
+    Ref<GameObject> dialog(m);
+    btn->AddListener([dialog, confim] {
+        if (GameObject* d = dialog.get()) d->SetActive(false);
+        if (confim) confim();
+    });
+    m->SetActive(true);
+    m->SetSiblingIndex(kFront);
+}
+
+std::shared_ptr<Sound> GameUtil::PlayTap() {
+    // A missing clip or audio set-up is reported, but must not leave a button half done.
+    try {
+        return AudioManager::Main()->PlayNewSound("tap", false, false, nullptr);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("\"tap\" not played: ") + e.what());
+        return nullptr;
+    }
+}
+
+void GameUtil::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "guideMask", guideMask);
+    ctx.read(j, "loading", loading);
 }

@@ -1,22 +1,62 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
 
-// The scene's one UI utility component and the host of delayed actions: a step run once, so
-// many seconds of game time from now, even if whatever scheduled it is gone by then.
+class GameObject;
+class GuideMask;
+class Sound;
+
+// The scene's one UI utility component and the host of delayed actions (a step run once, so
+// many seconds of game time from now, even if whatever scheduled it is gone by then) and of
+// the named timers. It owns the tutorial spotlight (child 0), the loading overlay (child 1),
+// the toasts and the modal dialog, which is placed beside it under its parent.
 class GameUtil : public Component {
     CP_COMPONENT(GameUtil)
-public:
+  public:
     static GameUtil* Instance() { return instance_.get(); }
+
+    Ref<GuideMask> guideMask;
+    Ref<GameObject> loading;
 
     void Delay(float duration, std::function<void()> action);
     Sequence IEDelay(float duration, std::function<void()> action);
 
-    void Awake() override;
+    // Points the spotlight at `target` after `delay` seconds; play input is blocked from now.
+    void ShowGuideMask(GameObject* target, const std::string& name, float delay);
+    void HideGuideMask();
+    bool HasShowGuideMask(const std::string& name) const;
+    // The guide on screen now, none when no guide is up.
+    const std::optional<std::string>& GetCurGuide() const { return curGuide; }
 
-private:
+    // True when the overlay was already up (and nothing else happens).
+    bool ShowLoading();
+    void HideLoading();
+
+    void ShowModal(const std::string& content, std::function<void()> confim, bool showCancel);
+    // The dialog instance, none before the first ShowModal.
+    GameObject* modalObject() const { return modal.get(); }
+
+    // Every button of the UI shell plays "tap" first; silent while the music switch is off.
+    static std::shared_ptr<Sound> PlayTap();
+
+    void Awake() override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+
+  private:
+    Sequence DelayShowGuide(float delay);
+    Sequence WaitHideLoading();
+    // Drawn above the panels: after all its siblings.
+    void BringToFront();
+
     static inline Ref<GameUtil> instance_;
+    std::map<std::string, bool> guides;
+    std::optional<std::string> curGuide;
+    Ref<GameObject> modal;
 };

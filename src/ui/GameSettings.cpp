@@ -1,0 +1,33 @@
+#include "ui/GameSettings.h"
+
+#include "platform/Device.h"
+#include "platform/Log.h"
+
+namespace {
+std::string& privacyUrl() {
+    static std::string url = GameSettings::kDefaultPrivacyUrl;
+    return url;
+}
+}  // namespace
+
+const std::string& GameSettings::PrivacyUrl() {
+    return privacyUrl();
+}
+
+bool GameSettings::SetPrivacyUrl(const std::string& url) {
+    if (!Device::IsOpenableUrl(url)) {
+        Log::Warning("privacy address '" + url +
+                     "' refused: only http and https addresses are opened");
+        return false;
+    }
+    privacyUrl() = url;
+    return true;
+}
+
+void GameSettings::Reset() {
+    privacyUrl() = kDefaultPrivacyUrl;
+}
+
+void GameSettings::OpenPrivacy() {
+    Device::OpenURL(PrivacyUrl());
+}

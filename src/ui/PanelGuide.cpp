@@ -1,0 +1,23 @@
+#include "ui/PanelGuide.h"
+
+#include <stdexcept>
+
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/LoadContext.h"
+#include "ui/GameUtil.h"
+
+REGISTER_COMPONENT(PanelGuide);
+
+void PanelGuide::Start() {
+    Button* b = close.get();
+    if (!b) throw std::runtime_error("PanelGuide needs 'close' set in its template");
+    b->AddListener([] {
+        GameUtil::PlayTap();
+        PanelGuide::Hide();
+    });
+}
+
+void PanelGuide::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "close", close);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Ref.h"
+#include "ui/Singleton.h"
+
+class Button;
+
+// The how-to-play sheet shown over the first level of a new player; its pictures and texts
+// live in the template, its one button closes it.
+class PanelGuide : public Singleton<PanelGuide> {
+    CP_COMPONENT(PanelGuide)
+  public:
+    Ref<Button> close;
+
+    void Start() override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+};

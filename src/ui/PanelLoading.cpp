@@ -1,0 +1,58 @@
+#include "ui/PanelLoading.h"
+
+#include "localisation/i18n.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Device.h"
+#include "platform/Image.h"
+#include "platform/LoadContext.h"
+#include "ui/GameUtil.h"
+
+REGISTER_COMPONENT(PanelLoading);
+
+void PanelLoading::StartLoading(std::function<void()> action) {
+    StartInitSDK();
+    loadedAction = std::move(action);
+    StartCoroutine(ResLoad());
+}
+
+void PanelLoading::StartInitSDK() {
+    if (Device::reachability() != NetworkReachability::NotReachable) {
+        sdkLoaded = true;
+        return;
+    }
+    Ref<PanelLoading> me(this);
+    auto again = [me] {
+        if (PanelLoading* p = me.get()) p->StartInitSDK();
+    };
+    GameUtil* util = GameUtil::Instance();
+    if (retry > 3) {
+        // After the quiet retries only the player moves on: confirm checks once more.
+        util->ShowModal(i18n::t("5", "", "", ""), again, false);
+        return;
+    }
+    // Hosted on the utility component, so a retry still comes if this panel is hidden.
+    util->StartCoroutine(util->IEDelay(1.0f, again));
+    ++retry;
+}
+
+Sequence PanelLoading::ResLoad() {
+    // Single-precision steps: the twentieth addition lands just above 1, so the bar shows
+    // 0 .. 0.95 and is done on the twenty-first step.
+    float value = 0;
+    while (value <= 1.0f) {
+        if (Image* bar = resSlider.get()) bar->fillAmount = value;
+        co_await NextFrame{};
+        value += 0.05f;
+    }
+    resLoaded = true;
+}
+
+void PanelLoading::Update() {
+    if (loadOver || !resLoaded || !sdkLoaded) return;
+    loadOver = true;
+    if (loadedAction) loadedAction();
+}
+
+void PanelLoading::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "resSlider", resSlider);
+}

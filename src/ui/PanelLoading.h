@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+#include "ui/Singleton.h"
+
+class Image;
+
+// The loading screen: a progress bar that runs over twenty frames and, alongside it, a
+// network check that retries quietly four times a second apart and then asks the player
+// through the modal dialog. When both are done the completion action runs, once.
+class PanelLoading : public Singleton<PanelLoading> {
+    CP_COMPONENT(PanelLoading)
+  public:
+    Ref<Image> resSlider;
+
+    void StartLoading(std::function<void()> action);
+    void StartInitSDK();
+
+    void Update() override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+
+    // Read-only views for tests and the state dump.
+    bool barDone() const { return resLoaded; }
+    bool networkDone() const { return sdkLoaded; }
+    bool done() const { return loadOver; }
+    int32_t retries() const { return retry; }
+
+  private:
+    Sequence ResLoad();
+
+    std::function<void()> loadedAction;
+    bool resLoaded = false;
+    bool sdkLoaded = false;
+    bool loadOver = false;
+    int32_t retry = 0;
+};

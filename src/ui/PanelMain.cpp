@@ -1,0 +1,51 @@
+#include "ui/PanelMain.h"
+
+#include <stdexcept>
+
+#include "game/PanelGame.h"
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/LoadContext.h"
+#include "player/PlayerData.h"
+#include "ui/GameUtil.h"
+#include "ui/PanelSet.h"
+
+REGISTER_COMPONENT(PanelMain);
+
+void PanelMain::Start() {
+    Button* start = BtnStart.get();
+    Button* set = BtnSet.get();
+    if (!start || !set)
+        throw std::runtime_error("PanelMain needs BtnStart and BtnSet set in its template");
+    if (PlayerData::I().Guide() == 0) {
+        GameUtil::Instance()->ShowGuideMask(start->gameObject(), "start", 0);
+        PlayerData::I().SetGuide(1);
+    }
+    Ref<PanelMain> me(this);
+    start->AddListener([me] {
+        if (PanelMain* p = me.get()) p->OnClickStart();
+    });
+    set->AddListener([me] {
+        if (PanelMain* p = me.get()) p->OnClickSet();
+    });
+}
+
+void PanelMain::OnClickStart() {
+    GameUtil::PlayTap();
+    // Also re-enables play input, whether or not a spotlight was up.
+    GameUtil::Instance()->HideGuideMask();
+    PanelMain::Hide();
+    PanelGame::Show();
+    PanelGame::Instance()->StartGame();
+}
+
+void PanelMain::OnClickSet() {
+    GameUtil::PlayTap();
+    PanelSet::Show();
+}
+
+void PanelMain::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "BtnSet", BtnSet);
+    ctx.read(j, "BtnStart", BtnStart);
+}

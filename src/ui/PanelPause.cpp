@@ -1,0 +1,91 @@
+#include "ui/PanelPause.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "game/PanelGame.h"
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/LoadContext.h"
+#include "ui/GameUtil.h"
+#include "ui/PanelMain.h"
+#include "ui/SettingsSwitches.h"
+
+REGISTER_COMPONENT(PanelPause);
+
+namespace {
+bool shown(Component* panel) {
+    return panel && panel->gameObject()->activeInHierarchy();
+}
+}  // namespace
+
+void PanelPause::OnEnable() {
+    UpdateIcon();
+}
+
+void PanelPause::UpdateIcon() {
+    SettingsSwitches::UpdateIcon(btnMusic.get(), btnShake.get());
+}
+
+void PanelPause::Start() {
+    Ref<PanelPause> me(this);
+    auto bind = [&](Ref<Button>& field, const char* name, std::function<void(PanelPause&)> fn) {
+        Button* b = field.get();
+        if (!b)
+            throw std::runtime_error(std::string("PanelPause needs ") + name +
+                                     " set in its template");
+        b->AddListener([me, fn] {
+            if (PanelPause* p = me.get()) fn(*p);
+        });
+    };
+    bind(btnRestart, "btnRestart", [](PanelPause&) {
+        GameUtil::PlayTap();
+        PanelPause::Hide();
+        PanelGame::Instance()->StartGame();
+    });
+    bind(btnContinue, "btnContinue", [](PanelPause&) {
+        GameUtil::PlayTap();
+        PanelPause::Hide();
+    });
+    bind(btnClose, "btnClose", [](PanelPause&) {
+        GameUtil::PlayTap();
+        PanelPause::Hide();
+    });
+    bind(btnMain, "btnMain", [](PanelPause&) {
+        GameUtil::PlayTap();
+        PanelPause::Hide();
+        PanelMain::Show();
+        PanelGame::Hide();
+    });
+    bind(btnMusic, "btnMusic",
+         [](PanelPause& p) { SettingsSwitches::ToggleMusic(p.btnMusic.get(), p.btnShake.get()); });
+    bind(btnShake, "btnShake", [](PanelPause& p) {
+        SettingsSwitches::ToggleVibrate(p.btnMusic.get(), p.btnShake.get());
+    });
+}
+
+bool PanelPause::OnEscapeKey() {
+    if (shown(Instance())) {
+        GameUtil::PlayTap();
+        Hide();
+        return true;
+    }
+    // Only over a level in play: not from the menus, and not over a level's result.
+    if (!shown(PanelGame::Instance())) return false;
+    if (GameUtil* u = GameUtil::Instance();
+        u && u->modalObject() && u->modalObject()->activeInHierarchy())
+        return false;
+    GameUtil::PlayTap();
+    Show();
+    return true;
+}
+
+void PanelPause::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "btnRestart", btnRestart);
+    ctx.read(j, "btnContinue", btnContinue);
+    ctx.read(j, "btnClose", btnClose);
+    ctx.read(j, "btnMain", btnMain);
+    ctx.read(j, "btnMusic", btnMusic);
+    ctx.read(j, "btnShake", btnShake);
+}

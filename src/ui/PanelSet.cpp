@@ -1,0 +1,60 @@
+#include "ui/PanelSet.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/LoadContext.h"
+#include "ui/GameSettings.h"
+#include "ui/GameUtil.h"
+#include "ui/SettingsSwitches.h"
+
+REGISTER_COMPONENT(PanelSet);
+
+void PanelSet::OnEnable() {
+    UpdateIcon();
+}
+
+void PanelSet::UpdateIcon() {
+    SettingsSwitches::UpdateIcon(btnMusic.get(), btnShake.get());
+}
+
+void PanelSet::Start() {
+    Ref<PanelSet> me(this);
+    auto bind = [&](Ref<Button>& field, const char* name, std::function<void(PanelSet&)> fn) {
+        Button* b = field.get();
+        if (!b)
+            throw std::runtime_error(std::string("PanelSet needs ") + name +
+                                     " set in its template");
+        b->AddListener([me, fn] {
+            if (PanelSet* p = me.get()) fn(*p);
+        });
+    };
+    bind(btnClose, "btnClose", [](PanelSet&) {
+        GameUtil::PlayTap();
+        PanelSet::Hide();
+    });
+    // Both documents live at one address; the panel stays open behind the browser.
+    bind(btnPrivacy, "btnPrivacy", [](PanelSet&) {
+        GameUtil::PlayTap();
+        GameSettings::OpenPrivacy();
+    });
+    bind(btnTerms, "btnTerms", [](PanelSet&) {
+        GameUtil::PlayTap();
+        GameSettings::OpenPrivacy();
+    });
+    bind(btnMusic, "btnMusic",
+         [](PanelSet& p) { SettingsSwitches::ToggleMusic(p.btnMusic.get(), p.btnShake.get()); });
+    bind(btnShake, "btnShake",
+         [](PanelSet& p) { SettingsSwitches::ToggleVibrate(p.btnMusic.get(), p.btnShake.get()); });
+}
+
+void PanelSet::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "btnClose", btnClose);
+    ctx.read(j, "btnPrivacy", btnPrivacy);
+    ctx.read(j, "btnTerms", btnTerms);
+    ctx.read(j, "btnMusic", btnMusic);
+    ctx.read(j, "btnShake", btnShake);
+}
