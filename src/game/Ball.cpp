@@ -1,0 +1,180 @@
+#include "game/Ball.h"
+
+#include <utility>
+
+#include "game/GameManager.h"
+#include "game/PanelGame.h"
+#include "platform/AudioClip.h"
+#include "platform/Button.h"
+#include "platform/CircleCollider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/LoadContext.h"
+#include "platform/Physics2D.h"
+#include "platform/World.h"
+#include "player/PlayerData.h"
+#include "services/AudioManager.h"
+#include "services/SimplePool.h"
+#include "services/VibrateTool.h"
+#include "ui/GameUtil.h"
+
+REGISTER_COMPONENT(Ball);
+
+namespace {
+void play(const std::string& name) {
+    if (AudioManager* a = AudioManager::Main()) a->PlayNewSound(name, false, false, nullptr);
+}
+}  // namespace
+
+void Ball::Init(BallType bType) {
+    ballType = bType;
+    GameManager* gm = GameManager::Instance();
+    const BallsLook& look = gm->mBallsLook.at(static_cast<size_t>(bType));
+    if (Image* img = image.get()) img->sprite = look.sprite;
+    explosion = look.explosion;
+}
+
+void Ball::Awake() {
+    image = Ref<Image>(gameObject()->GetComponent<Image>());
+    if (GameManager* gm = GameManager::Instance()) radius = gm->largeRadius;
+    Button* btn = gameObject()->GetComponent<Button>();
+    if (!btn) btn = gameObject()->AddComponent<Button>();
+    Ref<Ball> self(this);
+    btn->AddListener([self] {
+        if (Ball* b = self.get()) b->OnClicked();
+    });
+}
+
+void Ball::Start() {
+    circle = Ref<CircleCollider2D>(gameObject()->GetComponent<CircleCollider2D>());
+    GameManager* gm = GameManager::Instance();
+    startTime = static_cast<float>(world().time()) + (gm ? gm->largeDelay : 0.0f);
+}
+
+void Ball::Update() {
+    if (static_cast<float>(world().time()) < startTime) return;
+    // Per frame, not per second: the growth follows the frame rate like the original tuning.
+    if (radius.x < radius.y) {
+        GameManager* gm = GameManager::Instance();
+        radius.x += gm ? gm->largeDelta : 0.0f;
+        if (CircleCollider2D* c = circle.get()) c->SetRadius(radius.x);
+    }
+}
+
+void Ball::getHitBalls(const GameObject& transform, std::vector<Ball*>& balls) {
+    GameManager* gm = GameManager::Instance();
+    float r = gm->mHitDistance;
+    // Membership beside the ordered list, so a big cluster is not a quadratic search.
+    std::unordered_set<const Ball*> seen(balls.begin(), balls.end());
+    // An explicit stack of (query result, next index) gives the same order as recursing into
+    // each new ball before the rest of its query, without deep native recursion.
+    struct Frame {
+        std::vector<CircleCollider2D*> hits;
+        size_t next = 0;
+    };
+    auto query = [r](const GameObject& at) {
+        std::vector<CircleCollider2D*> out;
+        for (auto* c : Physics2D::OverlapCircleAll(at.position().xy(), r))
+            if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) out.push_back(cc);
+        return out;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({query(transform), 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.hits.size()) {
+            stack.pop_back();
+            continue;
+        }
+        CircleCollider2D* col = top.hits[top.next++];
+        Ball* b = col->gameObject()->GetComponent<Ball>();
+        if (!b || b->ballType != ballType || seen.count(b)) continue;
+        seen.insert(b);
+        balls.push_back(b);
+        Frame child{query(*b->gameObject()), 0};
+        stack.push_back(std::move(child));  // `top` is not used after this
+    }
+}
+
+void Ball::OnClicked() {
+    GameManager* gm = GameManager::Instance();
+    if (fHited || !gm || !gm->canPlay) return;
+    std::vector<Ball*> list{this};
+    getHitBalls(*gameObject(), list);
+    int n = static_cast<int>(list.size());
+
+    std::shared_ptr<BallsEffect> tier;
+    for (auto it = gm->mBallsEffects.rbegin(); it != gm->mBallsEffects.rend(); ++it)
+        if (*it && (*it)->countHit <= n) {
+            tier = *it;
+            break;
+        }
+    PanelGame* panel = PanelGame::Instance();
+    if (tier) {
+        if (!tier->effectUI.empty() && panel) panel->ShowEraseEffectUI(tier->effectUI);
+        if (tier->effectClip) play(tier->effectClip->name());
+        if (n < 2) return;
+        auto copy = tier->Clone();
+        copy->score = 5 * n * n + 5;
+        effect = copy;
+    }
+
+    float d = 0.04f;
+    World& w = world();
+    for (Ball* b : list) {
+        w.Destroy(b->gameObject(), d);
+        d += 0.05f;
+        if (panel) std::erase(panel->mLeftBalls, Ref<Ball>(b));
+        b->fHited = true;
+        b->effect = effect;
+    }
+    PlayerData::I().SetEliCount(PlayerData::I().EliCount() + 1);
+    list.back()->fEraseLastBall = true;
+    if (panel) panel->nextCheckTime = ((d + 0.1f) + 2.0f) + static_cast<float>(w.time());
+    fHited = true;
+}
+
+void Ball::OnDestroy() {
+    if (!explosion) return;
+    PanelGame* panel = PanelGame::Instance();
+    if (fHited && fEraseLastBall && effect && panel)
+        panel->ShowScoreText(effect->score, *gameObject());
+    if (effect && effect->clip) play(effect->clip->name());
+    if (effect || eraseType == 1 || eraseType == 3 || eraseType == 4) {
+        GameManager* gm = GameManager::Instance();
+        Vec3 at = gameObject()->position();
+        Ref<GameObject> erase, boom;
+        if (gm && gm->BallEraseEffect)
+            if (GameObject* g = SimplePool::Spawn(gm->BallEraseEffect, {}, 0)) {
+                g->setPosition(at);
+                erase = Ref<GameObject>(g);
+            }
+        if (GameObject* g = SimplePool::Spawn(explosion, {}, 0)) {
+            g->setPosition(at);
+            boom = Ref<GameObject>(g);
+        }
+        if (GameUtil* util = GameUtil::Instance())
+            util->Delay(1.0f, [erase, boom] {
+                if (GameObject* g = erase.get()) SimplePool::Despawn(g);
+                if (GameObject* g = boom.get()) SimplePool::Despawn(g);
+            });
+    }
+    if (eraseType == 0 && fHited) VibrateTool::Vibrate(25);
+}
+
+void Ball::OnPointerEnter(const PointerEventData&) {
+    if (GameManager* gm = GameManager::Instance()) gm->propInBall = Ref<Ball>(this);
+}
+
+void Ball::OnPointerExit(const PointerEventData&) {
+    if (GameManager* gm = GameManager::Instance()) gm->propInBall = Ref<Ball>();
+}
+
+void Ball::Deserialize(const Json& j, LoadContext& ctx) {
+    int t = static_cast<int>(ballType);
+    ctx.read(j, "ballType", t);
+    if (t < 0 || t >= kBallTypeCount) ctx.fail("Ball ballType must be 0 (BLUE) to 4 (YELLOW)");
+    ballType = static_cast<BallType>(t);
+    ctx.read(j, "eraseType", eraseType);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "game/BallType.h"
+#include "game/BallsEffect.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/PointerHandlers.h"
+#include "platform/Ref.h"
+
+class CircleCollider2D;
+class GameObject;
+class Image;
+class Prefab;
+
+// A ball of a level layout: its colour and look, the tap that erases its cluster, the effects
+// of its destruction (whoever causes it), the ball-under-the-pointer report and the growth of
+// its collider shortly after it appears.
+class Ball : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+    CP_COMPONENT(Ball)
+  public:
+    BallType ballType = BallType::BLUE;
+    Ref<Image> image;
+    std::shared_ptr<BallsEffect> effect;  // shared by every ball of one erase
+    std::shared_ptr<Prefab> explosion;
+    bool fHited = false;
+    int eraseType = 0;  // 0 tap, 1 bomb, 3 same-colour lightning, 4 clear-all
+
+    void Init(BallType bType);
+    // Depth-first search for the touching same-coloured balls around `transform`, appended to
+    // `balls` in discovery order. The query around a ball finds the ball itself too.
+    void getHitBalls(const GameObject& transform, std::vector<Ball*>& balls);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnPointerEnter(const PointerEventData& e) override;
+    void OnPointerExit(const PointerEventData& e) override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+
+    // For tests and tools: the tap handling exactly as the ball's button runs it.
+    void Tap() { OnClicked(); }
+    bool erasesLast() const { return fEraseLastBall; }
+    Vec2 colliderGrowth() const { return radius; }
+
+  private:
+    void OnClicked();
+    float startTime = 0;
+    Ref<CircleCollider2D> circle;
+    Vec2 radius{};
+    bool fEraseLastBall = false;
+};

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/LevelsData.h"
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+#include "ui/Singleton.h"
+
+class Ball;
+class Button;
+class GameObject;
+class LightingHandle;
+class Prefab;
+class Text;
+
+// The level panel and the controller of one level run: sets a level up from the table and the
+// player's progress, keeps the list of balls still on the board, flies score labels into the
+// counter, flashes rating badges, checks for a move left every 2 s, sweeps the board at the
+// end and decides won or lost. It also runs the four power-ups.
+class PanelGame : public Singleton<PanelGame> {
+    CP_COMPONENT(PanelGame)
+  public:
+    Ref<Text> mGoalAmount;
+    Ref<Text> mNowAmount;
+    Ref<Text> mLevelText;
+    Ref<Button> mBtnBomb;
+    Ref<Button> mBtnFresh;
+    Ref<Button> mBtnSame;
+    Ref<Button> mBtnAll;
+    Ref<Button> mBtnPause;
+    Ref<GameObject> mLevelRoot;
+    std::shared_ptr<Prefab> mDefaultLevel;
+    std::vector<Ref<Ball>> mLeftBalls;
+    // Written directly by the balls and the power-ups.
+    float nextCheckTime = 0;
+    std::shared_ptr<LevelsData> curLvData;
+    int32_t remainBallsCount = 0;
+    int32_t remainBallsScore = 0;
+    Ref<GameObject> propIcon;
+    int32_t propType = 0;
+
+    void StartGame();
+    void ShowScoreText(int32_t score, const GameObject& flyPoint);
+    void ShowEraseEffectUI(const std::string& effName);
+    void ResetNextCheckTime(float time);
+
+    void OnClickBtnBomb();
+    void OnClickBtnFresh();
+    void OnClickBtnSame();
+    void OnClickBtnAll();
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+
+    // Read-only views for tests, tools and the state dump.
+    GameObject* ballsRoot() const { return ballsParent.get(); }
+    bool ended() const { return hasEnd; }
+    bool freshing() const { return isFreshing; }
+    float freshValue() const { return freshInterval; }
+    bool chainRunning() const { return waitSameLighting; }
+    int lineCount() const { return static_cast<int>(lines.size()); }
+    int32_t countedScore() const { return tempScoreCurrent; }
+    static int32_t getLevelBallCount(const LevelsData& lvData, int idx);
+    // The end bonus for the number of balls left when no move is left.
+    static int32_t BonusFor(int remaining);
+
+  private:
+    void initLevel();
+    void InitBalls();
+    void CheckGameOver();
+    void LevelFinished();
+    void aim();
+    void UsingBomb();
+    void UsingSame();
+    void IsUsingFresh();
+    void recolour();
+    Sequence StartLightingSame();
+    void stopChain();
+
+    Ref<GameObject> ballsParent;
+    bool isFreshing = false;
+    float freshInterval = 0;
+    std::vector<Ref<LightingHandle>> lines;
+    int32_t tempScoreCurrent = 0;
+    bool hasEnd = false;
+    bool waitSameLighting = false;
+    SequenceHandle chain_;
+};

@@ -1,0 +1,45 @@
+#include "ui/PanelAgain.h"
+
+#include <string>
+
+#include "game/PanelGame.h"
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/LoadContext.h"
+#include "platform/Text.h"
+#include "player/PlayerData.h"
+#include "services/AudioManager.h"
+
+REGISTER_COMPONENT(PanelAgain);
+
+void PanelAgain::Start() {
+    auto onClick = [] {
+        AudioManager::Main()->PlayNewSound("tap", false, false, nullptr);
+        ResetGame();
+    };
+    if (Button* b = restart.get()) b->AddListener(onClick);
+    if (Button* b = close.get()) b->AddListener(onClick);
+}
+
+void PanelAgain::OnEnable() {
+    PanelGame* game = PanelGame::Instance();
+    if (game && game->curLvData)
+        if (Text* t = targetScore.get()) t->text = std::to_string(game->curLvData->Target_Score());
+    if (Text* t = curScore.get()) t->text = std::to_string(PlayerData::I().ScoreTemp());
+    AudioManager::Main()->PlayNewSound("fail2", false, false, nullptr);
+}
+
+void PanelAgain::ResetGame() {
+    PlayerData::I().SetCurrLevel(0);
+    PlayerData::I().SetScore(0);
+    Hide();
+    PanelGame::Show();
+    if (PanelGame* game = PanelGame::Instance()) game->StartGame();
+}
+
+void PanelAgain::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "targetScore", targetScore);
+    ctx.read(j, "curScore", curScore);
+    ctx.read(j, "restart", restart);
+    ctx.read(j, "close", close);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/Ref.h"
+#include "ui/Singleton.h"
+
+class Button;
+class Text;
+
+// The start-over card after a lost level: the goal and the score reached; both buttons send
+// the player back to the first level with a score of 0.
+class PanelAgain : public Singleton<PanelAgain> {
+    CP_COMPONENT(PanelAgain)
+  public:
+    Ref<Text> targetScore;
+    Ref<Text> curScore;
+    Ref<Button> restart;
+    Ref<Button> close;
+
+    void Start() override;
+    void OnEnable() override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+
+  private:
+    static void ResetGame();
+};
