@@ -208,9 +208,14 @@ void ImageMesh::AddSpotlight(const LocalRect& r, Vec2 centre, float radius, floa
         Vec2 dir{std::cos(a), std::sin(a)};
         float edge = rayToRect(r, centre, dir);
         float d0 = std::min(radius, edge), d1 = std::min(radius + softness, edge);
-        addVertex(centre + dir * d0, r, colored(d0));
-        addVertex(centre + dir * d1, r, colored(d1));
-        addVertex(centre + dir * edge, r, colored(edge));
+        // Clamped so rounding never puts a rim point a hair outside the rectangle.
+        auto onRect = [&](float d) {
+            Vec2 p = centre + dir * d;
+            return Vec2{std::clamp(p.x, r.x, r.maxX()), std::clamp(p.y, r.y, r.maxY())};
+        };
+        addVertex(onRect(d0), r, colored(d0));
+        addVertex(onRect(d1), r, colored(d1));
+        addVertex(onRect(edge), r, colored(edge));
     }
     int n = static_cast<int>(angles.size());
     for (int i = 0; i < n; ++i) {

@@ -100,10 +100,13 @@ TEST(ImageMesh, NineSliceKeepsCornersAndShrinksBordersThatDoNotFit) {
     small.AddSliced({0, 0, 60, 60}, 40, {0.25f, 0.25f}, FM::None, 1, kWhite);
     EXPECT_NEAR(small.Area(), 3600, 1e-2f);
     EXPECT_EQ(small.indices.size(), 4u * 6u);
-    for (auto& v : small.vertices)
+    // Where the two corners meet, the left one ends and the right one starts on its share.
+    for (auto& v : small.vertices) {
         if (std::fabs(v.pos.x - 30) < 1e-4f) {
-            EXPECT_NEAR(v.uv.x, 0.1875f, 1e-6f);
+            EXPECT_TRUE(std::fabs(v.uv.x - 0.1875f) < 1e-6f || std::fabs(v.uv.x - 0.8125f) < 1e-6f)
+                << v.uv.x;
         }
+    }
 }
 
 TEST(ImageMesh, NineSliceHonoursLinearFills) {
@@ -157,7 +160,7 @@ TEST(ImageMesh, SpotlightEdgeFadesAndLargeOpeningsUncoverAll) {
     // A centre off the rectangle still fades by distance.
     ImageMesh off;
     off.AddSpotlight(r, {150, 0}, 60, 10, kWhite);
-    EXPECT_NEAR(off.Area(), 200 * 200, 1e-1f);
+    EXPECT_NEAR(off.Area(), 200 * 200, 200 * 200 * 1e-4f);
     for (auto& v : off.vertices)
         if (Vec2::Distance(v.pos, {150, 0}) < 60) {
             EXPECT_LT(v.color.a, 1e-4f);

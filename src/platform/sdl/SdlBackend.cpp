@@ -118,6 +118,12 @@ bool SdlBackend::PumpEvents(World& world) {
     updateFit();
     using K = PointerEvent::Kind;
     bool keepGoing = true;
+    bool pendingMove = false;
+    float moveX = 0, moveY = 0;
+    auto flushMove = [&] {
+        if (pendingMove) queuePointer(world, static_cast<int>(K::Move), moveX, moveY);
+        pendingMove = false;
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -156,13 +162,16 @@ bool SdlBackend::PumpEvents(World& world) {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                queuePointer(world, static_cast<int>(K::Move), static_cast<float>(e.motion.x),
-                             static_cast<float>(e.motion.y));
+                // Only the last of a run of moves matters; each queued event costs a cast.
+                pendingMove = true;
+                moveX = static_cast<float>(e.motion.x);
+                moveY = static_cast<float>(e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
+                flushMove();
                 queuePointer(world,
                              static_cast<int>(e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up),
                              static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -181,6 +190,12 @@ bool SdlBackend::PumpEvents(World& world) {
                 K kind = e.type == SDL_FINGERDOWN ? K::Down
                          : e.type == SDL_FINGERUP ? K::Up
                                                   : K::Move;
+                if (kind == K::Move) {
+                    pendingMove = true;
+                    moveX = x, moveY = y;
+                    break;
+                }
+                flushMove();
                 if (e.type == SDL_FINGERDOWN) fingerDown_ = true, fingerId_ = e.tfinger.fingerId;
                 if (e.type == SDL_FINGERUP) fingerDown_ = false;
                 queuePointer(world, static_cast<int>(kind), x, y);
@@ -199,6 +214,7 @@ bool SdlBackend::PumpEvents(World& world) {
                 break;
         }
     }
+    flushMove();
     return keepGoing;
 }
 

@@ -71,12 +71,15 @@ bool SdlTextCache::Open(const std::string& overridePath) {
 }
 
 int SdlTextCache::QuantizeSize(float pixels) {
-    int px = std::max(1, static_cast<int>(std::lround(pixels)));
-    if (px > 24) {
-        int step = std::max(2, px / 16);
-        px = (px + step / 2) / step * step;
+    // Exact pixels for small text; above that steps of 1/16 on a geometric scale, so the
+    // rounding error stays near 3 % whatever the size.
+    constexpr float kExactUpTo = 24.0f, kStep = 1.0625f;
+    float px = std::max(pixels, 1.0f);
+    if (px > kExactUpTo) {
+        float k = std::round(std::log(px / kExactUpTo) / std::log(kStep));
+        px = kExactUpTo * std::pow(kStep, k);
     }
-    return std::min(px, kMaxFontPixels);
+    return std::min(static_cast<int>(std::lround(px)), kMaxFontPixels);
 }
 
 TTF_Font* SdlTextCache::font(bool bold, int px, int outline) {

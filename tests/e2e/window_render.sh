@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: the render test scene is drawn, its button is clicked through the
+# script runner, and screenshots before and after the click are checked pixel by pixel:
+# fills, tint, rotation, the refresh flash, text, the spotlight opening, a particle burst and
+# the label the click shows.
+set -euo pipefail
+bin="$1"; src="$2"
+
+if ! command -v Xvfb > /dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 0
+fi
+command -v convert > /dev/null || { echo "ImageMagick's convert is needed to read screenshots"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; wait "$xvfb_pid" 2> /dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display: try a few numbers until a server comes up on one.
+display=""
+for attempt in 1 2 3 4 5 6 7 8; do
+    n=$((90 + RANDOM % 400))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$xvfb_pid" 2> /dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$xvfb_pid" 2> /dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        display=":$n"
+        break
+    fi
+    wait "$xvfb_pid" 2> /dev/null || true
+    xvfb_pid=""
+done
+if [ -z "$display" ]; then
+    echo "SKIP: Xvfb could not start a display: $(tail -3 "$work/xvfb.log" 2> /dev/null)"
+    exit 0
+fi
+
+cat > "$work/script.txt" <<SCRIPT
+frames 20
+screenshot $work/before.png
+frames 3
+click Canvas/Button
+frames 20
+screenshot $work/after.png
+frames 3
+quit
+SCRIPT
+
+set +e
+DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 120 "$bin" --assets "$src/assets" \
+    --data-dir "$work/data" --scene Scenes/Test/RenderTest --window 540x960 \
+    --script "$work/script.txt" > "$work/out.txt" 2> "$work/err.txt"
+rc=$?
+set -e
+if [ "$rc" -ne 0 ]; then
+    echo "clusterpop exited with $rc"; cat "$work/err.txt"; exit 1
+fi
+for f in before after; do
+    [ -s "$work/$f.png" ] || { echo "no $f.png was written"; cat "$work/err.txt"; exit 1; }
+done
+[ "$(convert "$work/after.png" -format '%wx%h' info:)" = "540x960" ] || {
+    echo "screenshot size is $(convert "$work/after.png" -format '%wx%h' info:), not 540x960"; exit 1; }
+
+failures=0
+# The pixel at a canvas point (canvas units, origin at the centre, +Y up): the 1080 x 1920
+# canvas fills the 540 x 960 window exactly, so one pixel is two canvas units.
+pixel() {
+    local file="$1" x=$(( ($2 + 540) / 2 )) y=$(( (960 - $3) / 2 ))
+    convert "$file" -format "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
+}
+# expect FILE X Y R G B WHAT: the colour at canvas point (X, Y) within 16 per channel.
+expect() {
+    local file="$1" cx="$2" cy="$3" r="$4" g="$5" b="$6" what="$7" got
+    got=$(pixel "$work/$file.png" "$cx" "$cy")
+    read -r gr gg gb <<< "$got"
+    local d
+    for d in $((gr - r)) $((gg - g)) $((gb - b)); do
+        if [ "${d#-}" -gt 16 ]; then
+            echo "FAIL $what: at canvas ($cx, $cy) of $file.png expected $r $g $b, got $got"
+            failures=$((failures + 1))
+            return
+        fi
+    done
+    echo "ok   $what ($got)"
+}
+bg="16 32 64"  # the camera's background #102040
+
+# Not blank: many colours and a real spread of brightness.
+colours=$(convert "$work/after.png" -format '%k' info:)
+[ "$colours" -gt 20 ] || { echo "FAIL the screenshot has only $colours colours"; failures=$((failures + 1)); }
+
+expect after -400 700 255 0 0 "horizontal fill keeps its left half"
+expect after -260 700 $bg "horizontal fill leaves its right half"
+expect after 0 600 0 255 0 "vertical fill keeps its bottom quarter"
+expect after 0 760 $bg "vertical fill leaves the rest"
+expect after 400 760 0 0 255 "radial fill covers the top-right quarter"
+expect after 280 760 $bg "radial fill leaves the top-left quarter"
+expect after 400 640 $bg "radial fill leaves the bottom-right quarter"
+expect after -340 350 255 255 0 "rotated square: centre"
+expect after -220 350 255 255 0 "rotated square: its corner points along +X"
+expect after -255 435 $bg "rotated square: the unrotated corner is empty"
+expect after 0 350 255 0 255 "tinted circle: centre"
+expect after 80 430 $bg "tinted circle: outside the disc"
+expect after 340 350 255 128 128 "refresh flash at half strength"
+expect after -250 -350 255 255 255 "spotlight: the opening shows what is under it"
+expect after -450 -350 64 64 64 "spotlight: the rest is dimmed"
+expect after -250 -200 64 64 64 "spotlight: above the opening is dimmed"
+expect after -520 -350 $bg "spotlight: nothing outside its rectangle"
+expect after -420 -750 255 136 0 "button face"
+expect after -465 -685 $bg "button: nine-sliced round corner"
+
+# Share of a crop (pixels WxH+X+Y) whose colour passes an ImageMagick fx test.
+share() {
+    convert "$work/$1.png" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:mean]' info:
+}
+# Width in pixels of the box around the pixels of a crop that pass an fx test.
+spread() {
+    convert "$work/$1.png" -crop "$2" +repage -fx "$3 ? 1 : 0" -trim -format '%w' info: 2> /dev/null || echo 0
+}
+check() {  # check WHAT AWK-CONDITION (over the variables given as v=...) VALUES...
+    local what="$1" cond="$2"; shift 2
+    if awk "$@" "BEGIN { exit !($cond) }"; then echo "ok   $what ($*)"; else
+        echo "FAIL $what ($*)"; failures=$((failures + 1)); fi
+}
+
+# Text: the title's box holds white glyphs and their dark outline on the background.
+title="500x80+20+440"
+white=$(share after "$title" "r>0.9 && g>0.9 && b>0.9")
+dark=$(share after "$title" "r<0.1 && g<0.1 && b<0.12")
+check "title text drawn, with an outline" "w > 0.05 && w < 0.6 && d > 0.01" -v w="$white" -v d="$dark"
+small=$(share after "300x40+110+520" "r>0.6 && g>0.6 && b>0.6")
+check "small left-aligned text drawn" "s > 0.01" -v s="$small"
+
+# The burst: cyan particles around (300, -350) that spread out between the two screenshots
+# and have left the centre by the second.
+burst="240x240+300+535"
+is_cyan="r<0.2 && g>0.8 && b>0.8"
+cyan=$(share after "$burst" "$is_cyan")
+check "particle burst visible" "c > 0.02" -v c="$cyan"
+before_w=$(spread before "$burst" "$is_cyan")
+after_w=$(spread after "$burst" "$is_cyan")
+check "particles spread out over time" "a > b + 20 && b > 0" -v b="$before_w" -v a="$after_w"
+expect after 300 -350 $bg "particles have left the burst's centre"
+
+# The click: the label is hidden before and shown after.
+expect before 120 -750 $bg "label hidden before the click"
+expect after 120 -750 0 192 0 "label shown after the click"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures checks failed; log:"; cat "$work/err.txt"
+    mkdir -p "${CLUSTERPOP_ARTIFACTS:-/tmp}"
+    cp "$work/after.png" "${CLUSTERPOP_ARTIFACTS:-/tmp}/window_render_after.png" 2> /dev/null || true
+    exit 1
+fi
+echo "window render ok"

@@ -1,0 +1,240 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Material.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "support/WorldFixture.h"
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+
+// Draws into an offscreen surface through SDL's software renderer: the real drawing code,
+// no window needed.
+class SdlRendererTest : public WorldFixture {
+  protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        ASSERT_EQ(TTF_Init(), 0);
+        GameObject* camObj = world().CreateObject("Main Camera");
+        camObj->AddComponent<Camera>()->background = {16 / 255.0f, 32 / 255.0f, 64 / 255.0f, 1};
+        canvas = world().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();
+        WorldFixture::TearDown();
+    }
+    void open(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        renderer = std::make_unique<SdlRenderer>(sdl);
+        ASSERT_TRUE(renderer->OpenFonts(""));
+        fit = CanvasFit(w, h);
+    }
+    void draw() {
+        renderer->Draw(world(), fit);
+        SDL_RenderPresent(sdl);
+    }
+    // The colour drawn at a canvas point.
+    Rgb at(Vec2 canvasPoint) const {
+        Vec2 d = fit.CanvasToDrawable(canvasPoint);
+        int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+        auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    Image* image(const char* name, Vec2 pos, Vec2 size, Color c) {
+        GameObject* g = world().CreateObject(name, canvas);
+        g->setAnchoredPosition(pos);
+        g->setSizeDelta(size);
+        auto* img = g->AddComponent<Image>();
+        img->color = c;
+        return img;
+    }
+    static void expectNear(Rgb got, Rgb want, const char* what, int tol = 6) {
+        EXPECT_TRUE(std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+                    std::abs(got.b - want.b) <= tol)
+            << what << ": got " << got.r << " " << got.g << " " << got.b << ", want " << want.r
+            << " " << want.g << " " << want.b;
+    }
+
+    GameObject* canvas = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    CanvasFit fit;
+    const Rgb bg{16, 32, 64};
+};
+
+TEST_F(SdlRendererTest, LetterboxesTheCanvasWithItsBackground) {
+    open(400, 200);  // far wider than 9:16
+    draw();
+    expectNear(at({0, 0}), bg, "canvas centre");
+    // Left of the canvas is the bar.
+    Vec2 bar = fit.DrawableToCanvas({5, 100});
+    EXPECT_LT(bar.x, -540);
+    expectNear(at(bar), {0, 0, 0}, "bar");
+}
+
+TEST_F(SdlRendererTest, LaterSiblingsDrawOnTopAndInactiveOnesNot) {
+    open(270, 480);
+    image("Under", {0, 0}, {400, 400}, {1, 0, 0, 1});
+    image("Over", {100, 0}, {200, 200}, {0, 0, 1, 1});
+    Image* hidden = image("Hidden", {-100, 0}, {200, 200}, {0, 1, 0, 1});
+    hidden->gameObject()->SetActive(false);
+    draw();
+    expectNear(at({100, 0}), {0, 0, 255}, "later sibling on top");
+    expectNear(at({-100, 0}), {255, 0, 0}, "inactive sibling skipped");
+    expectNear(at({0, 300}), bg, "outside both");
+}
+
+TEST_F(SdlRendererTest, ParentsCarryPositionRotationAndScale) {
+    open(540, 960);
+    GameObject* parent = world().CreateObject("Parent", canvas);
+    parent->setAnchoredPosition({200, 300});
+    parent->setLocalRotation(90);
+    parent->setLocalScale({2, 2, 1});
+    GameObject* child = world().CreateObject("Child", parent);
+    child->setAnchoredPosition({50, 0});  // in the parent's turned, doubled frame: (200, 400)
+    child->setSizeDelta({40, 20});        // drawn 40 wide, 80 tall after turning
+    child->AddComponent<Image>()->color = {1, 1, 0, 1};
+    draw();
+    expectNear(at({200, 400}), {255, 255, 0}, "child centre");
+    expectNear(at({200, 435}), {255, 255, 0}, "along its turned long side");
+    expectNear(at({235, 400}), bg, "across its short side");
+}
+
+TEST_F(SdlRendererTest, FillsTintsAndTheRefreshFlash) {
+    open(540, 960);
+    Image* h = image("H", {-300, 0}, {200, 200}, {1, 0, 0, 1});
+    h->fillMethod = Image::FillMethod::Horizontal;
+    h->fillAmount = 0.5f;
+    Image* radial = image("R", {0, 0}, {200, 200}, {0, 1, 0, 1});
+    radial->fillMethod = Image::FillMethod::Radial360;
+    radial->fillAmount = 0.75f;
+    Image* flash = image("F", {300, 0}, {200, 200}, {0, 0, 1, 1});
+    flash->material = std::make_shared<Material>("refresh");
+    flash->material->SetFloat("_Interval", 0.5f);
+    Image* half = image("A", {0, 400}, {200, 200}, {1, 1, 1, 0.5f});
+    half->sprite = Sprite::Builtin("circle");
+    draw();
+    expectNear(at({-350, 0}), {255, 0, 0}, "filled left half");
+    expectNear(at({-250, 0}), bg, "empty right half");
+    expectNear(at({50, -50}), {0, 255, 0}, "radial: bottom-right");
+    expectNear(at({-50, -50}), {0, 255, 0}, "radial: bottom-left");
+    expectNear(at({-50, 50}), bg, "radial: top-left left open");
+    expectNear(at({300, 0}), {128, 128, 255}, "blue flashed half way to white");
+    expectNear(at({0, 400}), {136, 144, 160}, "half-transparent white over the background");
+    expectNear(at({90, 490}), bg, "outside the circle sprite");
+}
+
+TEST_F(SdlRendererTest, SpotlightDimsAllButItsOpening) {
+    open(540, 960);
+    image("Base", {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    Image* spot = image("Spot", {0, 0}, {1080, 1920}, {0, 0, 0, 0.5f});
+    spot->material = std::make_shared<Material>("spotlight");
+    spot->material->SetVector("_Center", {200, -300, 0, 0});
+    spot->material->SetFloat("_Silder", 120);
+    draw();
+    expectNear(at({200, -300}), {255, 255, 255}, "centre of the opening");
+    expectNear(at({290, -300}), {255, 255, 255}, "inside the opening's edge");
+    expectNear(at({200, -100}), {128, 128, 128}, "dimmed outside it");
+    expectNear(at({-400, 800}), {128, 128, 128}, "dimmed far away");
+
+    // The opening follows the material from frame to frame.
+    spot->material->SetVector("_Center", {-200, 300, 0, 0});
+    draw();
+    expectNear(at({-200, 300}), {255, 255, 255}, "moved opening");
+    expectNear(at({200, -300}), {128, 128, 128}, "old place dimmed");
+}
+
+TEST_F(SdlRendererTest, TextIsDrawnInItsColourAndAlignment) {
+    open(540, 960);
+    auto label = [&](const char* name, float y, Text::Align a) {
+        GameObject* g = world().CreateObject(name, canvas);
+        g->setAnchoredPosition({0, y});
+        g->setSizeDelta({1000, 120});
+        auto* t = g->AddComponent<Text>();
+        t->text = "IIIIII";
+        t->fontSize = 100;
+        t->bold = true;
+        t->alignment = a;
+        t->color = {1, 0.5f, 0, 1};
+        return t;
+    };
+    label("Left", 400, Text::Align::Left);
+    label("Right", -400, Text::Align::Right);
+    draw();
+    // Count label-coloured pixels in each half of each label's box.
+    auto count = [&](float y, float x0, float x1) {
+        int n = 0;
+        for (float x = x0; x < x1; x += 2)
+            for (float dy = -40; dy <= 40; dy += 4) {
+                Rgb c = at({x, y + dy});
+                n += c.r > 200 && c.g > 100 && c.g < 160 && c.b < 40;
+            }
+        return n;
+    };
+    EXPECT_GT(count(400, -500, 0), 20) << "left-aligned text on the left";
+    EXPECT_EQ(count(400, 100, 500), 0) << "nothing on the right";
+    EXPECT_GT(count(-400, 0, 500), 20) << "right-aligned text on the right";
+    EXPECT_EQ(count(-400, -500, -100), 0) << "nothing on the left";
+}
+
+TEST_F(SdlRendererTest, ParticlesAreDrawnWhereTheyAre) {
+    open(540, 960);
+    GameObject* g = world().CreateObject("Burst", canvas);
+    g->SetActive(false);
+    g->setAnchoredPosition({100, 100});
+    auto* e = g->AddComponent<ParticleEmitter>();
+    e->count = 1;
+    e->speed = 0;
+    e->startSize = e->endSize = 60;
+    e->colours = {Color{0, 1, 1, 1}};
+    g->SetActive(true);
+    draw();
+    expectNear(at({100, 100}), {0, 255, 255}, "particle");
+    expectNear(at({100, 200}), bg, "beside it");
+}
+
+TEST(SdlTextCache, SizesAreQuantisedCloseToTheTarget) {
+    int previous = 0;
+    for (float px = 1; px < 380; px += 0.7f) {
+        int q = SdlTextCache::QuantizeSize(px);
+        EXPECT_GE(q, previous) << px;
+        // Half a step of the scale plus the rounding to whole pixels.
+        EXPECT_LE(std::fabs(q - px), 0.5f + 0.032f * px) << px << " -> " << q;
+        previous = q;
+    }
+    // A label growing from 100 to 110 pixels reuses a handful of font sizes.
+    std::set<int> used;
+    for (float px = 100; px <= 110; px += 0.1f) used.insert(SdlTextCache::QuantizeSize(px));
+    EXPECT_LE(used.size(), 3u);
+}
+
+TEST(SdlTextCache, FindsDejaVuOrReportsClearly) {
+    if (SdlTextCache::FindFont(false).empty()) GTEST_SKIP() << "DejaVu Sans not installed";
+    EXPECT_NE(SdlTextCache::FindFont(true).find("DejaVuSans-Bold.ttf"), std::string::npos);
+    SdlTextCache cache(nullptr);
+    LogCapture log;
+    EXPECT_FALSE(cache.Open("/nonexistent/font.ttf"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "/nonexistent/font.ttf"));
+}
+}  // namespace
