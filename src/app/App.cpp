@@ -19,7 +19,16 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "game/Ball.h"
+#include "game/GameManager.h"
+#include "game/PanelGame.h"
+#include "localisation/i18n.h"
+#include "platform/Canvas.h"
+#include "platform/Text.h"
 #include "player/PlayerData.h"
+#include "ui/GameSettings.h"
+#include "ui/GameUtil.h"
+#include "ui/PanelPause.h"
 
 void App::AddGameProviders(StateDump& dump) {
     dump.AddProvider("player", [] {
@@ -29,14 +38,68 @@ void App::AddGameProviders(StateDump& dump) {
                     {"SilverCoin", p.SilverCoin()}, {"GoldCoin", p.GoldCoin()},   {"Diamond", p.Diamond()},
                     {"AchieveStep", p.AchieveStep()}, {"Novice", p.Novice()},     {"EliCount", p.EliCount()}};
     });
+    dump.AddProvider("canPlay", [] {
+        GameManager* gm = GameManager::Instance();
+        return Json(gm && gm->canPlay);
+    });
+    dump.AddProvider("level", [] {
+        PanelGame* pg = PanelGame::Instance();
+        if (!pg || !pg->curLvData) return Json(nullptr);
+        return Json{{"level", pg->curLvData->Level()}, {"target", pg->curLvData->Target_Score()}};
+    });
+    dump.AddProvider("balls", [] {
+        Json out = Json::array();
+        if (PanelGame* pg = PanelGame::Instance())
+            for (auto& r : pg->mLeftBalls)
+                if (Ball* b = r.get()) {
+                    Vec3 p = b->gameObject()->position();
+                    out.push_back({{"type", static_cast<int>(b->ballType)}, {"x", p.x}, {"y", p.y}});
+                }
+        return out;
+    });
+    dump.AddProvider("language", [] { return Json(i18n::getLanguage()); });
+    dump.AddProvider("modal", [] {
+        GameObject* m = GameUtil::Instance() ? GameUtil::Instance()->modalObject() : nullptr;
+        bool shown = m && m->activeInHierarchy();
+        std::string text;
+        if (m)
+            if (GameObject* desc = m->Find("desc"))
+                if (auto* t = desc->GetComponent<Text>()) text = t->text;
+        return Json{{"shown", shown}, {"text", text}};
+    });
     dump.AddProvider("sounds", [] { return Json(AudioSystem::TakeStartedNames()); });
     dump.AddProvider("vibrations", [] { return Json(Haptics::TakeRecorded()); });
     dump.AddProvider("urls", [] { return Json(Device::TakeOpenedUrls()); });
 }
 
-void App::ApplyGameOptions(const Options&) {}
-void App::OnKey(const std::string&) {}
-std::optional<Vec2> App::BallPosition(int) { return std::nullopt; }
+void App::ApplyGameOptions(const Options& opt) {
+    if (!opt.privacyUrl.empty() && !GameSettings::SetPrivacyUrl(opt.privacyUrl))
+        Log::Warning("--privacy-url '" + opt.privacyUrl + "' is not an http or https address; keeping the default");
+}
+
+void App::OnKey(const std::string& key) {
+    if (key != "Escape" && key != "Back") return;
+    World::Guard(nullptr, "key handler", [] {
+        PanelGame* game = PanelGame::Instance();
+        PanelPause* pause = PanelPause::Instance();
+        if (pause && pause->gameObject()->activeInHierarchy()) {
+            GameUtil::PlayTap();
+            PanelPause::Hide();
+        } else if (game && game->gameObject()->activeInHierarchy()) {
+            GameUtil::PlayTap();
+            PanelPause::Show();
+        }
+    });
+}
+
+std::optional<Vec2> App::BallPosition(int index) {
+    PanelGame* pg = PanelGame::Instance();
+    if (!pg || index < 0 || index >= static_cast<int>(pg->mLeftBalls.size())) return std::nullopt;
+    Ball* b = pg->mLeftBalls[index].get();
+    if (!b) return std::nullopt;
+    Vec3 p = b->gameObject()->position();
+    return Vec2{p.x / Canvas::kWorldPerUnit, p.y / Canvas::kWorldPerUnit};
+}
 
 namespace {
 int runScript(ScriptRunner& runner, const std::string& script) {
