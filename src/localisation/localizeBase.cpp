@@ -1,0 +1,3 @@
+#include "localisation/localizeBase.h"
+
+// The base has no behaviour of its own; this file keeps the one-class-per-file-pair layout.
