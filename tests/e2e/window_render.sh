@@ -155,6 +155,48 @@ expect after 300 -350 $bg "particles have left the burst's centre"
 expect before 120 -750 $bg "label hidden before the click"
 expect after 120 -750 0 192 0 "label shown after the click"
 
+# A real click: xdotool presses the mouse on the button of a letterboxed 800 x 600 window, so
+# the window's pointer goes through SDL, the letterbox mapping and the event system.
+if command -v xdotool > /dev/null; then
+    cat > "$work/script2.txt" <<SCRIPT
+frames 240
+screenshot $work/real.png
+frames 2
+quit
+SCRIPT
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 120 "$bin" --assets "$src/assets" \
+        --data-dir "$work/data" --scene Scenes/Test/RenderTest --window 800x600 \
+        --script "$work/script2.txt" > "$work/out2.txt" 2> "$work/err2.txt" &
+    game_pid=$!
+    # The canvas point (-270, -750) in an 800 x 600 window: scale 600/1920, bars of 231.25.
+    bx=$(awk 'BEGIN { printf "%d", 231.25 + (540 - 270) * 600 / 1920 }')
+    by=$(awk 'BEGIN { printf "%d", (960 + 750) * 600 / 1920 }')
+    win=$(DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name ClusterPop | head -1 || true)
+    if [ -n "$win" ]; then
+        sleep 0.5
+        DISPLAY="$display" xdotool mousemove --window "$win" "$bx" "$by"
+        sleep 0.2
+        DISPLAY="$display" xdotool click --window "$win" 1
+    else
+        echo "FAIL the game window did not appear for xdotool"; failures=$((failures + 1))
+    fi
+    wait "$game_pid" || { echo "FAIL the second run exited with $?"; cat "$work/err2.txt"; failures=$((failures + 1)); }
+    if [ -s "$work/real.png" ]; then
+        # Canvas point (120, -750), on the label, in the letterboxed window.
+        lx=$(awk 'BEGIN { printf "%d", 231.25 + (540 + 120) * 600 / 1920 }')
+        got=$(convert "$work/real.png" -format "%[fx:round(255*p{$lx,$by}.r)] %[fx:round(255*p{$lx,$by}.g)] %[fx:round(255*p{$lx,$by}.b)]" info:)
+        [ "$got" = "0 192 0" ] && echo "ok   a real mouse click on the letterboxed window shows the label" \
+            || { echo "FAIL after a real mouse click the label pixel is $got"; failures=$((failures + 1)); }
+        bar=$(convert "$work/real.png" -format "%[fx:round(255*p{20,300}.r)] %[fx:round(255*p{20,300}.g)] %[fx:round(255*p{20,300}.b)]" info:)
+        [ "$bar" = "0 0 0" ] && echo "ok   letterbox bar beside the canvas" \
+            || { echo "FAIL the letterbox bar is $bar"; failures=$((failures + 1)); }
+    else
+        echo "FAIL no screenshot from the second run"; failures=$((failures + 1))
+    fi
+else
+    echo "note: xdotool missing, real mouse click not checked"
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures checks failed; log:"; cat "$work/err.txt"
     mkdir -p "${CLUSTERPOP_ARTIFACTS:-/tmp}"
