@@ -204,7 +204,7 @@ float AudioMixer::SoftClip(float x) {
     float a = std::fabs(x);
     if (a <= kLimiterKnee) return x;
     constexpr float room = 1.0f - kLimiterKnee;
-    // Slope 1 at the knee, approaching full scale but never reaching it.
+    // Slope 1 at the knee, approaching full scale but never going past it.
     float y = kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room);
     return std::copysign(y, x);
 }
