@@ -13,11 +13,11 @@ struct BallLook {
 BallLook LookOf(BallColor c) {
     switch (c) {
         case BallColor::Blue:
-            return {"blue", Hex(0xA8E4FF), Hex(0x2C8CF2), Hex(0x1438A6)};
+            return {"blue", Hex(0xB4EAFF), Hex(0x3A9DFF), Hex(0x1A4CBC)};
         case BallColor::Green:
-            return {"green", Hex(0xD4FFA0), Hex(0x52C93A), Hex(0x1B7A26)};
+            return {"green", Hex(0xDDFFB0), Hex(0x5ED646), Hex(0x1F862C)};
         case BallColor::Purple:
-            return {"purple", Hex(0xD9A8FF), Hex(0x7E3AD6), Hex(0x36117A)};
+            return {"purple", Hex(0xC99CF6), Hex(0x6C2EC8), Hex(0x2C0C6A)};
         case BallColor::Red:
             return {"red", Hex(0xFFB39C), Hex(0xF2403A), Hex(0x8E0E22)};
         case BallColor::Yellow:
