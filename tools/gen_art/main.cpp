@@ -2,6 +2,7 @@
 // The output depends only on this program, so the build re-runs it when it changes.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -95,5 +96,7 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < n; ++t) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
     return failures ? 1 : 0;
 }
