@@ -260,7 +260,8 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
         return true;
     }
 
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    while (i < frames) {
         if (position >= n) {
             if (!loop) {
                 position = n;
@@ -268,6 +269,53 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
             }
             position = std::fmod(position, n);
         }
+        // Steady stretch: no fade running and the next source frame is inside the clip, so the
+        // inner loop needs no checks. floor() leaves a step of margin before the last frame.
+        if (gain == target) {
+            int run = std::min(frames - i, static_cast<int>(std::floor((n - 1 - position) / step)));
+            if (run > 0) {
+                const float g = gain * volume;
+                float* o = out + static_cast<size_t>(i) * oc;
+                if (cc == 1 && oc == 2) {
+                    // 32.32 fixed point: an integer add per frame instead of a double
+                    // conversion, the hot loop of many resampled voices.
+                    constexpr double kOne = 4294967296.0;
+                    uint64_t p = static_cast<uint64_t>(position * kOne);
+                    const uint64_t dp = static_cast<uint64_t>(step * kOne);
+                    for (int k = 0; k < run; ++k, p += dp) {
+                        uint32_t i0 = static_cast<uint32_t>(p >> 32);
+                        float frac =
+                            static_cast<float>(static_cast<uint32_t>(p)) * (1.0f / 4294967296.0f);
+                        float v = (d[i0] + (d[i0 + 1] - d[i0]) * frac) * g;
+                        o[2 * k] += v;
+                        o[2 * k + 1] += v;
+                    }
+                    position = static_cast<double>(p) / kOne;
+                } else if (cc == 2 && oc == 2) {
+                    for (int k = 0; k < run; ++k, position += step) {
+                        int i0 = static_cast<int>(position);
+                        float frac = static_cast<float>(position - i0);
+                        const float* a = d + 2 * i0;
+                        o[2 * k] += (a[0] + (a[2] - a[0]) * frac) * g;
+                        o[2 * k + 1] += (a[1] + (a[3] - a[1]) * frac) * g;
+                    }
+                } else {
+                    for (int k = 0; k < run; ++k, position += step) {
+                        int i0 = static_cast<int>(position);
+                        float frac = static_cast<float>(position - i0);
+                        float v = 0;
+                        for (int c = 0; c < cc; ++c) {
+                            float a = d[i0 * cc + c], b = d[(i0 + 1) * cc + c];
+                            v += a + (b - a) * frac;
+                        }
+                        o[k] += v / cc * g;
+                    }
+                }
+                i += run;
+                continue;
+            }
+        }
+        // One frame at a time: while fading, and across the clip's last frame.
         int i0 = static_cast<int>(position);
         float frac = static_cast<float>(position - i0);
         int i1 = i0 + 1;
@@ -296,6 +344,7 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
             out[2 * i + 1] += r * g;
         }
         position += step;
+        ++i;
         // A fade-out that reached silence has nothing more to say.
         if (target <= 0 && gain <= 0) return false;
     }
