@@ -79,17 +79,7 @@ void App::ApplyGameOptions(const Options& opt) {
 
 void App::OnKey(const std::string& key) {
     if (key != "Escape" && key != "Back") return;
-    World::Guard(nullptr, "key handler", [] {
-        PanelGame* game = PanelGame::Instance();
-        PanelPause* pause = PanelPause::Instance();
-        if (pause && pause->gameObject()->activeInHierarchy()) {
-            GameUtil::PlayTap();
-            PanelPause::Hide();
-        } else if (game && game->gameObject()->activeInHierarchy()) {
-            GameUtil::PlayTap();
-            PanelPause::Show();
-        }
-    });
+    World::Guard(nullptr, "key handler", [] { PanelPause::OnEscapeKey(); });
 }
 
 std::optional<Vec2> App::BallPosition(int index) {

@@ -9,6 +9,7 @@
 #include "platform/Prefab.h"
 #include "platform/World.h"
 #include "services/SimplePool.h"
+#include "ui/StartupFlow.h"
 
 REGISTER_COMPONENT(GameManager);
 
@@ -33,9 +34,7 @@ void GameManager::Awake() {
     w.setTargetFrameRate(60);
 }
 
-void GameManager::Start() {
-    // The start-up flow (loading screen, then main menu and music) is wired here by the UI shell.
-}
+void GameManager::Start() { StartupFlow::Run(); }
 
 std::shared_ptr<LevelsData> GameManager::GetLevel(int level) {
     int L = mLevels ? mLevels->count() : 0;

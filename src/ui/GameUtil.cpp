@@ -14,7 +14,9 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "services/AudioManager.h"
+#include "services/Timer.h"
 #include "ui/GuideMask.h"
+#include "ui/Toast.h"
 
 REGISTER_COMPONENT(GameUtil);
 
@@ -29,6 +31,9 @@ void setCanPlay(bool on) {
 
 void GameUtil::Awake() {
     instance_ = Ref<GameUtil>(this);
+    // A broken toast template must not take the timers and the overlays down with it.
+    World::Guard(this, "Toast.Init", [&] { Toast::Init(nullptr, gameObject(), "toast"); });
+    Timer::Init(this);
     GameObject* g = gameObject();
     if (!guideMask && g->childCount() > 0)
         guideMask = Ref<GuideMask>(g->GetChild(0)->GetComponent<GuideMask>());
@@ -99,6 +104,11 @@ Sequence GameUtil::WaitHideLoading() {
 
 void GameUtil::HideLoading() {
     if (GameObject* l = loading.get()) l->SetActive(false);
+}
+
+void GameUtil::ShowToast(const std::string& text) {
+    BringToFront();
+    Toast::ShowToast(text, 1.3f);
 }
 
 void GameUtil::ShowModal(const std::string& content, std::function<void()> confim,

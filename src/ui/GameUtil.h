@@ -39,6 +39,8 @@ class GameUtil : public Component {
     bool ShowLoading();
     void HideLoading();
 
+    void ShowToast(const std::string& text);
+
     void ShowModal(const std::string& content, std::function<void()> confim, bool showCancel);
     // The dialog instance, none before the first ShowModal.
     GameObject* modalObject() const { return modal.get(); }

@@ -9,7 +9,10 @@
 #include "platform/GameObject.h"
 #include "platform/LoadContext.h"
 #include "ui/GameUtil.h"
+#include "ui/PanelAgain.h"
+#include "ui/PanelEnd.h"
 #include "ui/PanelMain.h"
+#include "ui/PanelRevival.h"
 #include "ui/SettingsSwitches.h"
 
 REGISTER_COMPONENT(PanelPause);
@@ -71,8 +74,12 @@ bool PanelPause::OnEscapeKey() {
         Hide();
         return true;
     }
-    // Only over a level in play: not from the menus, and not over a level's result.
+    // Only over a level in play: not from the menus, not over a level's result (its buttons
+    // are the way on), not over the dialog.
     if (!shown(PanelGame::Instance())) return false;
+    if (shown(PanelEnd::Instance()) || shown(PanelRevival::Instance()) ||
+        shown(PanelAgain::Instance()))
+        return false;
     if (GameUtil* u = GameUtil::Instance();
         u && u->modalObject() && u->modalObject()->activeInHierarchy())
         return false;
