@@ -1,0 +1,339 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/Ball.h"
+#include "game/GameManager.h"
+#include "game/PanelGame.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSystem.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "player/PlayerData.h"
+#include "services/AudioManager.h"
+#include "services/SimplePool.h"
+#include "support/TestWav.h"
+#include "support/WorldFixture.h"
+#include "ui/GameUtil.h"
+#include "ui/PanelNewLevel.h"
+
+// The game configuration without its start-up flow, so a test owns the screens.
+class QuietGameManager : public GameManager {
+    CP_COMPONENT(QuietGameManager)
+  public:
+    void Start() override {}
+};
+
+// A small puzzle scene on the headless clock: a canvas with its panel root and effect parents,
+// a main camera with the sound registry, the UI utility, and a game configuration with five
+// looks, four erase tiers and a level table. Templates, layouts and sounds are written into a
+// temporary assets folder, so the tests pin the rules, not the shipped content.
+//
+// Layout pictures are rows of B G P R Y (the five colours) and '.' (no ball), 128 canvas
+// units apart, centred on the level root.
+class PuzzleFixture : public WorldFixture {
+  protected:
+    static constexpr float kSpacing = 128;
+    GameObject* canvas = nullptr;
+    GameManager* gm = nullptr;
+    AudioManager* audio = nullptr;
+
+    void SetUp() override {
+        WorldFixture::SetUp();
+        PlayerData::ResetForTests();
+        SimplePool::Reset();
+        AudioSystem::InitHeadless(world());
+        writeSounds();
+        writeTemplates();
+        layout("testdefault", {"BBGR", "PYGR"});
+
+        canvas = world().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        world().CreateObject("PanelsRoot", canvas);
+        world().CreateObject("ballEraseEffectParent", canvas);
+        world().CreateObject("explosionParent", canvas);
+        GameObject* cam = world().CreateObject("Main Camera");
+        cam->AddComponent<Camera>();
+        audio = cam->AddComponent<AudioManager>();
+        world().CreateObject("GameUtil")->AddComponent<GameUtil>();
+
+        // Configured while inactive, so its creation step sees the configuration.
+        GameObject* g = world().CreateObject("GameManager");
+        g->SetActive(false);
+        gm = g->AddComponent<QuietGameManager>();
+        gm->BallEraseEffect = Resources::LoadPrefab("Prefabs/Effects/TestErase");
+        for (int c = 0; c < kBallTypeCount; ++c)
+            gm->mBallsLook.push_back(
+                {nullptr, Resources::LoadPrefab("Prefabs/Effects/TestBoom" + std::to_string(c))});
+        gm->mBallsEffects = {tier("single", 1, "", "nomatch", ""), tier("pair", 2, "pop1", "", ""),
+                             tier("good", 5, "pop2", "good", "good"),
+                             tier("great", 10, "pop3", "great", "great")};
+        gm->freshMaterial = Resources::LoadMaterial("Materials/testrefresh");
+        gm->mLevels = std::make_shared<Levels>();
+        gm->mLevels->dataArray.emplace();
+        g->SetActive(true);
+
+        AudioSystem::TakeStartedNames();
+        Haptics::TakeRecorded();
+    }
+    void TearDown() override {
+        AudioSystem::Shutdown();
+        PlayerData::ResetForTests();
+        SimplePool::Reset();
+        WorldFixture::TearDown();
+    }
+
+    static std::shared_ptr<BallsEffect> tier(const std::string& name, int countHit,
+                                             const std::string& clip, const std::string& effectClip,
+                                             const std::string& badge) {
+        auto t = std::make_shared<BallsEffect>();
+        t->name = name;
+        t->countHit = countHit;
+        if (!clip.empty()) t->clip = AudioClip::Load("Sounds/" + clip);
+        if (!effectClip.empty()) t->effectClip = AudioClip::Load("Sounds/" + effectClip);
+        t->effectUI = badge;
+        return t;
+    }
+
+    void writeSounds() {
+        for (const char* n :
+             {"tap", "win", "fail2", "revival", "end", "bomb", "bubble4", "bubble5", "change",
+              "lighting", "allClear", "pop1", "pop2", "pop3", "nomatch", "good", "great"})
+            writeAsset(std::string("Sounds/") + n + ".wav", testwav::Constant(735 * 6));
+    }
+
+    void writeTemplates() {
+        writeAsset("Prefabs/TestBall.json",
+                   R"({"name": "Ball", "rect": {"size": [120, 120]}, "components": [
+            {"type": "Image"}, {"type": "CircleCollider2D", "radius": 60}, {"type": "Button"},
+            {"type": "Ball", "ballType": 0}]})");
+        writeAsset("Prefabs/Effects/TestErase.json", R"({"name": "Erase"})");
+        for (int c = 0; c < kBallTypeCount; ++c)
+            writeAsset("Prefabs/Effects/TestBoom" + std::to_string(c) + ".json",
+                       "{\"name\": \"Boom" + std::to_string(c) + "\"}");
+        writeAsset("Materials/testrefresh.json",
+                   R"({"shader": "refresh", "floats": {"_Interval": 0}})");
+        writeAsset("UI/ScoreEffect.json",
+                   R"({"name": "ScoreEffect", "components": [{"type": "Text"}]})");
+        writeAsset("Prefabs/Particle/ParticleEnd.json", R"({"name": "ParticleEnd"})");
+        writeAsset("Prefabs/Particle/ParticleRefresh.json", R"({"name": "ParticleRefresh"})");
+        writeAsset("Prefabs/Particle/sameLighting.json", R"({"name": "sameLighting", "components": [
+            {"type": "Image"},
+            {"type": "LightingHandle", "point1": "@point1", "point2": "@point2", "image": "@"}],
+            "children": [{"name": "point1"}, {"name": "point2"}]})");
+        writeAsset("Prefabs/UI/PanelGame.json",
+                   R"({"name": "PanelGame", "rect": {"size": [1080, 1920]},
+            "components": [{"type": "PanelGame", "mGoalAmount": "@Top/Goal/mGoalAmount",
+              "mNowAmount": "@Top/Score/mNowAmount", "mLevelText": "@Top/mLevelText",
+              "mBtnBomb": "@Bottom/mBtnBomb", "mBtnFresh": "@Bottom/mBtnFresh", "mBtnSame": "@Bottom/mBtnSame",
+              "mBtnAll": "@Bottom/mBtnAll", "mBtnPause": "@Bottom/mBtnPause", "mLevelRoot": "@mLevelRoot",
+              "mDefaultLevel": "Prefabs/UI/level/testdefault"}],
+            "children": [
+              {"name": "mLevelRoot"},
+              {"name": "flyPoint", "rect": {"pos": [0, -300]}},
+              {"name": "assess", "children": [
+                {"name": "good", "active": false, "components": [{"type": "Image"}]},
+                {"name": "great", "active": false, "components": [{"type": "Image"}]}]},
+              {"name": "Top", "rect": {"pos": [0, 800]}, "children": [
+                {"name": "mLevelText", "components": [{"type": "Text"}]},
+                {"name": "Goal", "children": [{"name": "mGoalAmount", "components": [{"type": "Text"}]}]},
+                {"name": "Score", "rect": {"pos": [300, 0]},
+                 "children": [{"name": "mNowAmount", "components": [{"type": "Text"}]}]}]},
+              {"name": "Bottom", "rect": {"pos": [0, -800]}, "children": [
+                {"name": "mBtnBomb", "rect": {"pos": [-400, 0], "size": [160, 160]},
+                 "components": [{"type": "Image"}, {"type": "Button"}],
+                 "children": [{"name": "icon", "components": [{"type": "Image"}]}]},
+                {"name": "mBtnFresh", "rect": {"pos": [-200, 0], "size": [160, 160]},
+                 "components": [{"type": "Image"}, {"type": "Button"}],
+                 "children": [{"name": "icon", "components": [{"type": "Image"}]}]},
+                {"name": "mBtnSame", "rect": {"pos": [0, 0], "size": [160, 160]},
+                 "components": [{"type": "Image"}, {"type": "Button"}],
+                 "children": [{"name": "icon", "components": [{"type": "Image"}]}]},
+                {"name": "mBtnAll", "rect": {"pos": [200, 0], "size": [160, 160]},
+                 "components": [{"type": "Image"}, {"type": "Button"}],
+                 "children": [{"name": "icon", "components": [{"type": "Image"}]}]},
+                {"name": "mBtnPause", "rect": {"pos": [400, 0], "size": [160, 160]},
+                 "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
+        writeAsset("Prefabs/UI/PanelNewLevel.json",
+                   R"({"name": "PanelNewLevel", "rect": {"size": [1080, 1920]},
+            "components": [{"type": "PanelNewLevel", "curLevel": "@curLevel", "goalScore": "@goalScore"}],
+            "children": [{"name": "curLevel", "components": [{"type": "Text"}]},
+                         {"name": "goalScore", "components": [{"type": "Text"}]}]})");
+        writeAsset("Prefabs/UI/PanelEnd.json",
+                   R"({"name": "PanelEnd", "rect": {"size": [1080, 1920]},
+            "components": [{"type": "Image"}, {"type": "PanelEnd", "remainBallsCount": "@remainBallsCount",
+              "remainBallsScore": "@remainBallsScore", "btnNextLevel": "@btnNextLevel"}],
+            "children": [{"name": "remainBallsCount", "components": [{"type": "Text"}]},
+                         {"name": "remainBallsScore", "components": [{"type": "Text"}]},
+                         {"name": "btnNextLevel", "rect": {"pos": [0, -400], "size": [400, 150]},
+                          "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+        writeAsset("Prefabs/UI/PanelRevival.json",
+                   R"({"name": "PanelRevival", "rect": {"size": [1080, 1920]},
+            "components": [{"type": "Image"}, {"type": "PanelRevival", "cdImage": "@cdImage", "cdText": "@cdText",
+              "btnAds": "@btnAds", "btnSkip": "@btnSkip"}],
+            "children": [{"name": "cdImage", "components": [{"type": "Image", "fillMethod": "radial360"}]},
+                         {"name": "cdText", "components": [{"type": "Text"}]},
+                         {"name": "btnAds", "rect": {"pos": [0, -300], "size": [400, 150]},
+                          "components": [{"type": "Image"}, {"type": "Button"}]},
+                         {"name": "btnSkip", "rect": {"pos": [0, -500], "size": [400, 150]},
+                          "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+        writeAsset("Prefabs/UI/PanelAgain.json",
+                   R"({"name": "PanelAgain", "rect": {"size": [1080, 1920]},
+            "components": [{"type": "Image"}, {"type": "PanelAgain", "targetScore": "@targetScore",
+              "curScore": "@curScore", "restart": "@restart", "close": "@close"}],
+            "children": [{"name": "targetScore", "components": [{"type": "Text"}]},
+                         {"name": "curScore", "components": [{"type": "Text"}]},
+                         {"name": "restart", "rect": {"pos": [0, -300], "size": [400, 150]},
+                          "components": [{"type": "Image"}, {"type": "Button"}]},
+                         {"name": "close", "rect": {"pos": [400, 600], "size": [120, 120]},
+                          "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+        writeAsset("Prefabs/UI/PanelGuide.json", R"({"name": "PanelGuide", "components": [
+            {"type": "PanelGuide", "close": "@close"}],
+            "children": [{"name": "close", "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+    }
+
+    // Writes "Prefabs/UI/level/<name>" from a picture.
+    void layout(const std::string& name, const std::vector<std::string>& rows) {
+        std::ostringstream j;
+        j << R"({"name": ")" << name << R"(", "children": [)";
+        bool first = true;
+        float cy = (static_cast<float>(rows.size()) - 1) / 2;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            float cx = (static_cast<float>(rows[r].size()) - 1) / 2;
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                int t = colourOf(rows[r][c]);
+                if (t < 0) continue;
+                j << (first ? "" : ",") << R"({"prefab": "Prefabs/TestBall", "name": "b)" << r
+                  << "_" << c << R"(", "rect": {"pos": [)"
+                  << (static_cast<float>(c) - cx) * kSpacing << ", "
+                  << (cy - static_cast<float>(r)) * kSpacing
+                  << R"(]}, "set": {"Ball": {"ballType": )" << t << "}}}";
+                first = false;
+            }
+        }
+        j << "]}";
+        writeAsset("Prefabs/UI/level/" + name + ".json", j.str());
+    }
+    static int colourOf(char ch) {
+        switch (ch) {
+            case 'B':
+                return 0;
+            case 'G':
+                return 1;
+            case 'P':
+                return 2;
+            case 'R':
+                return 3;
+            case 'Y':
+                return 4;
+            default:
+                return -1;
+        }
+    }
+
+    // Appends a level row; random 1 deals colours by the rates.
+    void row(int level, int target, int random, const std::string& prefab,
+             std::vector<int> rates = {0, 0, 0, 0, 0}) {
+        auto d = std::make_shared<LevelsData>();
+        d->SetLevel(level);
+        d->SetTarget_Score(target);
+        d->SetRandom_Ball(random);
+        d->SetPrefab_Name(prefab);
+        d->SetRate0(rates[0]);
+        d->SetRate1(rates[1]);
+        d->SetRate2(rates[2]);
+        d->SetRate3(rates[3]);
+        d->SetRate4(rates[4]);
+        gm->mLevels->dataArray->push_back(d);
+    }
+
+    PanelGame* game() { return PanelGame::Instance(); }
+
+    // Shows the level panel and sets the stored level up, without waiting.
+    void setUpLevel() {
+        PanelGame::Show();
+        game()->StartGame();
+    }
+    // Sets the level up and waits out the intro (the colliders have grown by then).
+    void playLevel() {
+        setUpLevel();
+        seconds(1.5);
+        step();
+        ASSERT_TRUE(gm->canPlay) << "the intro is over";
+    }
+
+    Ball* ball(size_t i) { return game()->mLeftBalls.at(i).get(); }
+    // The ball whose object is named b<row>_<col>, remaining or not.
+    Ball* at(int r, int c) {
+        GameObject* root = game()->ballsRoot();
+        GameObject* g =
+            root ? root->Find("b" + std::to_string(r) + "_" + std::to_string(c)) : nullptr;
+        return g ? g->GetComponent<Ball>() : nullptr;
+    }
+    static Vec2 screenOf(const GameObject* g) {
+        return g->position().xy() * (1.0f / Canvas::kWorldPerUnit);
+    }
+
+    void press(Vec2 p) {
+        world().input().Queue({PointerEvent::Kind::Down, p});
+        step();
+    }
+    void release(Vec2 p) {
+        world().input().Queue({PointerEvent::Kind::Up, p});
+        step();
+    }
+    // A press and a release one frame apart through the event system, as a player's tap.
+    void tap(Vec2 p) {
+        press(p);
+        release(p);
+    }
+    void tap(const Ball* b) { tap(screenOf(b->gameObject())); }
+    void click(const Ref<Button>& b) { tap(screenOf(b->gameObject())); }
+
+    std::vector<std::string> sounds() { return AudioSystem::TakeStartedNames(); }
+    static int countOf(const std::vector<std::string>& v, const std::string& s) {
+        return static_cast<int>(std::count(v.begin(), v.end(), s));
+    }
+    std::vector<int64_t> vibrations() { return Haptics::TakeRecorded(); }
+
+    // Live score labels ("+n") under the canvas.
+    std::vector<GameObject*> labels() {
+        std::vector<GameObject*> out;
+        for (GameObject* g : canvas->children())
+            if (g->name() == "ScoreEffect" && !g->destroyed()) out.push_back(g);
+        return out;
+    }
+    static std::string textOf(GameObject* g) { return g->GetComponent<Text>()->text; }
+    std::vector<std::string> labelTexts() {
+        std::vector<std::string> out;
+        for (GameObject* g : labels()) out.push_back(textOf(g));
+        return out;
+    }
+    // Active pooled effects (erase effects and explosions).
+    std::vector<GameObject*> activeEffects(const std::string& parent) {
+        std::vector<GameObject*> out;
+        for (GameObject* g : canvas->Find(parent)->children())
+            if (g->activeSelf()) out.push_back(g);
+        return out;
+    }
+    int colourCount(BallType t) {
+        int n = 0;
+        for (auto& r : game()->mLeftBalls) n += r->ballType == t;
+        return n;
+    }
+    void expectNoErrors() {
+        for (auto& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    }
+};
