@@ -69,9 +69,11 @@ struct CacheEntry {
     std::uintmax_t size;
     std::shared_ptr<AudioClip> clip;
 };
+// Never destroyed: clips are engine objects, and freeing them after the object registry
+// is gone at exit would touch a dead registry.
 std::map<std::string, CacheEntry>& clipCache() {
-    static std::map<std::string, CacheEntry> c;
-    return c;
+    static auto* c = new std::map<std::string, CacheEntry>();
+    return *c;
 }
 
 std::string baseName(const std::string& resourcePath) {

@@ -9,9 +9,10 @@ struct State {
     std::unique_ptr<Haptics::Backend> backend;
     std::vector<int64_t> recorded;
 };
+// Never destroyed: the backend must not call into SDL during static destruction.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State();
+    return *s;
 }
 }  // namespace
 

@@ -22,9 +22,10 @@ struct Space {
     uint64_t syncedVersion = 0;
 };
 
+// Never destroyed: a collider freed late at exit must still find the map.
 std::unordered_map<const World*, std::unique_ptr<Space>>& spaces() {
-    static std::unordered_map<const World*, std::unique_ptr<Space>> s;
-    return s;
+    static auto* s = new std::unordered_map<const World*, std::unique_ptr<Space>>();
+    return *s;
 }
 
 Space* spaceOf(const World* w) {
