@@ -99,6 +99,8 @@ void PanelGame::initLevel() {
     if (!curLvData) throw std::runtime_error("no level to set up: the level table is empty");
     if (Text* t = mLevelText.get()) t->text = "LV:" + std::to_string(curLvData->Level());
     if (Text* t = mGoalAmount.get()) t->text = std::to_string(curLvData->Target_Score());
+    // A count still running from the previous run would overwrite the banked score shown.
+    if (counting_) counting_->Kill();
     if (Text* t = mNowAmount.get()) t->text = std::to_string(pd.Score());
     pd.SetScoreTemp(pd.Score());
 
@@ -273,13 +275,13 @@ void PanelGame::ShowScoreText(int32_t score, const GameObject& flyPoint) {
             if (PanelGame* p = self.get()) {
                 if (p->tempScoreCurrent != pd.ScoreTemp()) {
                     Ref<Text> shown = p->mNowAmount;
-                    TweenManager::Int64(
+                    p->counting_ = TweenManager::Int64(
                         p->tempScoreCurrent, pd.ScoreTemp(), 1.5f,
                         [shown](int64_t v) {
                             if (Text* t = shown.get()) t->text = std::to_string(v);
                         },
-                        shown ? shown->gameObject() : nullptr)
-                        ->SetEase(Ease::Linear);
+                        shown ? shown->gameObject() : nullptr);
+                    p->counting_->SetEase(Ease::Linear);
                     p->tempScoreCurrent = pd.ScoreTemp();
                 }
             }

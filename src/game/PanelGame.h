@@ -15,6 +15,7 @@ class GameObject;
 class LightingHandle;
 class Prefab;
 class Text;
+class Tween;
 
 // The level panel and the controller of one level run: sets a level up from the table and the
 // player's progress, keeps the list of balls still on the board, flies score labels into the
@@ -90,4 +91,5 @@ class PanelGame : public Singleton<PanelGame> {
     bool hasEnd = false;
     bool waitSameLighting = false;
     SequenceHandle chain_;
+    std::shared_ptr<Tween> counting_;
 };
