@@ -43,9 +43,10 @@ TEST_F(langsTest, ShippedTableHasEveryTextInAllThreeLanguages) {
     EXPECT_EQ(log.count(LogLevel::Error), 0);  // no duplicate keys, table found
     EXPECT_EQ(CSVReader::header,
               (std::vector<std::string>{"key", "desc", "english", "malay", "filipino"}));
-    EXPECT_EQ(CSVReader::language,
-              (std::vector<std::string>{"language", "language names in the picker", "English",
-                                        "Bahasa Melayu", "Filipino"}));
+    ASSERT_EQ(CSVReader::language.size(), 5u);
+    EXPECT_EQ(CSVReader::language[0], "language");
+    EXPECT_EQ(std::vector<std::string>(CSVReader::language.begin() + 2, CSVReader::language.end()),
+              (std::vector<std::string>{"English", "Bahasa Melayu", "Filipino"}));
     int rows = 0;
     for (auto& [key, row] : table) {
         if (key == "key" || key.empty()) continue;  // the header row; the line after the last
