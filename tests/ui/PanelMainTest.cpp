@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "platform/Image.h"
+#include "ui/EventPermeate.h"
+#include "ui/GuideMask.h"
+#include "ui/PanelMain.h"
+#include "ui/PanelSet.h"
+
+class PanelMainTest : public ShellFixture {
+  protected:
+    void showMenu(int guideStage) {
+        store().SetInt("guideUn", guideStage);
+        buildScene();
+        gm->canPlay = true;
+        PanelMain::Show();
+        step();  // the menu's first frame
+    }
+    PanelMain* menu() const { return PanelMain::Instance(); }
+    GameObject* spotlight() const { return util->guideMask->gameObject(); }
+};
+
+TEST_F(PanelMainTest, TheFirstRunPointsTheSpotlightAtStart) {
+    showMenu(0);
+    EXPECT_TRUE(util->HasShowGuideMask("start"));
+    ASSERT_TRUE(util->GetCurGuide());
+    EXPECT_EQ(*util->GetCurGuide(), "start");
+    EXPECT_FALSE(gm->canPlay);
+    EXPECT_EQ(PlayerData::I().Guide(), 1);
+    EXPECT_EQ(store().GetInt("guideUn", -1), 1) << "stored at once";
+    step();
+    EXPECT_TRUE(spotlight()->activeSelf());
+    EXPECT_EQ(util->guideMask->target.get()->gameObject(), menu()->BtnStart->gameObject());
+    EXPECT_EQ(spotlight()->GetComponent<EventPermeate>()->target.get(),
+              menu()->BtnStart->gameObject());
+    // The opening closes on the start button's enclosing circle.
+    Vec2 size = menu()->BtnStart->gameObject()->sizeDelta();
+    seconds(3);
+    EXPECT_NEAR(util->guideMask->currentRadius(), 0.5f * size.length(), 0.5f);
+}
+
+TEST_F(PanelMainTest, WhileTheSpotlightIsUpSettingsCannotBePressed) {
+    showMenu(0);
+    step();
+    click(menu()->BtnSet->gameObject());
+    EXPECT_FALSE(PanelSet::Instance()) << "only the start button answers";
+}
+
+class LaterRuns : public PanelMainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaterRuns, ShowNoSpotlight) {
+    showMenu(GetParam());
+    step(5);
+    EXPECT_FALSE(util->HasShowGuideMask("start"));
+    EXPECT_FALSE(util->GetCurGuide());
+    EXPECT_FALSE(spotlight()->activeSelf());
+    EXPECT_TRUE(gm->canPlay);
+    EXPECT_EQ(PlayerData::I().Guide(), GetParam()) << "the stage is left as it is";
+}
+INSTANTIATE_TEST_SUITE_P(Stages, LaterRuns, ::testing::Values(1, 2));
+
+TEST_F(PanelMainTest, ShownAgainTheMenuDoesNotRepeatTheTutorial) {
+    showMenu(0);
+    step();  // the spotlight is up
+    util->HideGuideMask();
+    PanelMain::Hide();
+    PlayerData::I().SetGuide(0);  // even a reset stage: the check runs once per instance
+    PanelMain::Show();
+    step(3);
+    EXPECT_FALSE(spotlight()->activeSelf());
+}
+
+TEST_F(PanelMainTest, SettingsOpenAboveTheMenu) {
+    showMenu(2);
+    click(menu()->BtnSet->gameObject());
+    ASSERT_TRUE(PanelSet::Instance());
+    EXPECT_TRUE(shown(PanelSet::Instance()));
+    EXPECT_TRUE(shown(menu())) << "the menu stays underneath";
+    EXPECT_GT(PanelSet::Instance()->gameObject()->GetSiblingIndex(),
+              menu()->gameObject()->GetSiblingIndex());
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"tap"}));
+}
