@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -23,6 +23,11 @@ test: build
 
 bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh $(BUILD_DIR); else echo "no benchmarks yet"; fi
+
+# libFuzzer targets (clang): each runs FUZZ_SECONDS seconds, all at once.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -29,6 +29,18 @@ Vec2 readVec2(const Json& j, const std::string& where) {
     if (!j.is_array() || j.size() < 2) throw TemplateError(where + ": expected [x, y]");
     return {j[0].get<float>(), j[1].get<float>()};
 }
+
+// Whatever a broken template makes the JSON library or the resource lookup throw (a field of
+// the wrong type, a refused nested path) is reported as the template's own error.
+[[noreturn]] void rethrowAsTemplateError(const std::string& source) {
+    try {
+        throw;
+    } catch (const TemplateError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw TemplateError(source + ": " + e.what());
+    }
+}
 }  // namespace
 
 // A failed build leaves nothing behind: its objects never got a lifecycle call.
@@ -155,7 +167,7 @@ GameObject* TemplateLoader::Instantiate(const Prefab& prefab, GameObject* parent
     } catch (...) {
         g_scope = outer;
         discard(scope.objs);
-        throw;
+        rethrowAsTemplateError(prefab.path());
     }
     g_scope = outer;
     if (position) {
@@ -225,7 +237,7 @@ void TemplateLoader::LoadScene(const std::string& source, const Json& scene) {
     } catch (...) {
         g_scope = outer;
         discard(scope.objs);
-        throw;
+        rethrowAsTemplateError(source);
     }
     g_scope = outer;
     for (auto* o : scope.objs) building().erase(o);

@@ -19,7 +19,11 @@ void PanelMain::Start() {
     if (!start || !set)
         throw std::runtime_error("PanelMain needs BtnStart and BtnSet set in its template");
     if (PlayerData::I().Guide() == 0) {
-        GameUtil::Instance()->ShowGuideMask(start->gameObject(), "start", 0);
+        GameUtil* util = GameUtil::Instance();
+        if (!util)
+            throw std::runtime_error(
+                "PanelMain needs the scene's GameUtil for the tutorial spotlight");
+        util->ShowGuideMask(start->gameObject(), "start", 0);
         PlayerData::I().SetGuide(1);
     }
     Ref<PanelMain> me(this);
@@ -34,7 +38,7 @@ void PanelMain::Start() {
 void PanelMain::OnClickStart() {
     GameUtil::PlayTap();
     // Also re-enables play input, whether or not a spotlight was up.
-    GameUtil::Instance()->HideGuideMask();
+    if (GameUtil* util = GameUtil::Instance()) util->HideGuideMask();
     PanelMain::Hide();
     PanelGame::Show();
     PanelGame::Instance()->StartGame();

@@ -132,6 +132,34 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedByName) {
     EXPECT_EQ(world().Find("U"), nullptr) << "a failed instance leaves nothing behind";
 }
 
+// Fields of the wrong type and refused nested paths, as a fuzzer found them: each is the
+// template's own error, naming the file, and leaves nothing behind.
+TEST_F(TemplateTest, WrongFieldTypesAndRefusedNestedPathsAreTemplateErrors) {
+    tempAssets();
+    const char* cases[] = {
+        R"({"name": 7})",
+        R"({"name": "W", "active": "yes"})",
+        R"({"name": "W", "rect": {"pos": ["a", 0]}})",
+        R"({"name": "W", "rect": {"rot": [1]}})",
+        R"({"name": "W", "rect": {"pos": [0, 0], "z": "deep"}})",
+        R"({"name": "W", "prefab": {"x": 1}})",
+        R"({"name": "W", "prefab": "/etc/passwd"})",
+        R"({"name": "W", "children": [{"prefab": "Prefabs/../../x"}]})",
+    };
+    for (const char* json : cases) {
+        Prefab p("Prefabs/Wrong", Json::parse(json));
+        try {
+            world().Instantiate(p);
+            ADD_FAILURE() << "expected an error for " << json;
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find("Prefabs/Wrong"), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << json << " threw something else: " << e.what();
+        }
+        EXPECT_TRUE(world().roots().empty()) << json;
+    }
+}
+
 TEST_F(TemplateTest, PathsThatLeaveTheAssetsFolderAreRefused) {
     tempAssets();
     for (const char* bad : {"../secret", "/etc/passwd", "Prefabs/../../x", "C:/x", "a\\b", ""})

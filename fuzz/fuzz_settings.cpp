@@ -1,0 +1,42 @@
+// Reopening the settings store from arbitrary bytes in settings.db: the store always opens
+// (moving a bad file aside), reads give values or defaults, and what is written afterwards
+// is there when the store is opened again.
+#include <fstream>
+
+#include "FuzzSupport.h"
+#include "platform/SqliteSettingsStore.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+    fuzz::Quiet();
+    fs::path dir = fuzz::Scratch() / "data";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    fs::path file = dir / "settings.db";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    {
+        SqliteSettingsStore store(file);
+        (void)store.GetInt("currLevelUn", 0);
+        (void)store.GetInt("scoreUn", 0);
+        (void)store.GetFloat("volume", 1.0f);
+        (void)store.GetString("lang", "en");
+        (void)store.HasKey("musicOnUn");
+        store.SetInt("currLevelUn", 7);
+        store.SetString("lang", "ms");
+        store.SetFloat("volume", 0.5f);
+        store.DeleteKey("musicOnUn");
+    }
+    SqliteSettingsStore again(file);
+    if (again.GetInt("currLevelUn", -1) != 7)
+        fuzz::Fail("an integer written to the store was lost");
+    if (again.GetString("lang", "") != "ms") fuzz::Fail("a string written to the store was lost");
+    if (again.GetFloat("volume", -1.0f) != 0.5f)
+        fuzz::Fail("a float written to the store was lost");
+    if (again.HasKey("musicOnUn")) fuzz::Fail("a deleted key came back");
+    return 0;
+}
