@@ -7,6 +7,7 @@ import json
 import math
 import subprocess
 import sys
+import tempfile
 
 # Balls side by side are about 128 canvas units apart (0.667 world units); diagonal neighbours
 # (0.94) do not touch.
@@ -14,10 +15,14 @@ TOUCH = 0.75
 
 
 class Game:
-    def __init__(self, binary, assets, data_dir, *extra):
+    def __init__(self, binary, assets, data_dir, *extra, headless=True, env=None):
+        mode = ["--headless"] if headless else []
+        # A file, not a pipe: nothing reads standard error while the game runs.
+        self._err = tempfile.TemporaryFile(mode="w+")
         self.p = subprocess.Popen(
-            [binary, "--headless", "--script", "-", "--assets", assets, "--data-dir", data_dir, *extra],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
+            [binary, *mode, "--script", "-", "--assets", assets, "--data-dir", data_dir, *extra],
+            env=env,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._err, text=True, bufsize=1)
         self.errors = []
 
     def send(self, line):
@@ -28,7 +33,7 @@ class Game:
         self.send("dump")
         line = self.p.stdout.readline()
         if not line:
-            raise RuntimeError("the game ended early: " + self.p.stderr.read())
+            raise RuntimeError("the game ended early: " + self.stderr())
         d = json.loads(line)
         self.errors += [l["text"] for l in d["log"] if l["level"] == "error"]
         return d
@@ -52,11 +57,14 @@ class Game:
         self.send("quit")
         self.p.stdin.close()
         out = self.p.stdout.read()
-        err = self.p.stderr.read()
         rc = self.p.wait(timeout=60)
         if rc != 0:
-            raise AssertionError("exit status %d: %s" % (rc, err))
+            raise AssertionError("exit status %d: %s" % (rc, self.stderr()))
         return out
+
+    def stderr(self):
+        self._err.seek(0)
+        return self._err.read()
 
 
 def shown(d, panel):

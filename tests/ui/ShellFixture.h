@@ -100,6 +100,26 @@ class ShellFixture : public WorldFixture {
         AudioSystem::TakeStartedNames();
     }
 
+    // The shipped main scene with its real configuration and start-up flow.
+    void loadMainScene() {
+        world().LoadScene("Scenes/Main");
+        canvas = world().Find("Canvas");
+        panelsRoot = world().Find("Canvas/PanelsRoot");
+        util = GameUtil::Instance();
+        gm = GameManager::Instance();
+        ASSERT_TRUE(canvas && panelsRoot && util && gm);
+    }
+    // Frames until `pred` holds, at most `limit` seconds; false if it never did.
+    template <class F>
+    bool until(F pred, double limit) {
+        double end = world().time() + limit;
+        while (!pred()) {
+            if (world().time() > end) return false;
+            step();
+        }
+        return true;
+    }
+
     // Presses like a player: down, then up one frame later, at a canvas point.
     void tap(Vec2 p) {
         world().input().Queue({PointerEvent::Kind::Down, p});

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven through every screen of the game: loading, the first-run
+# spotlight, the level intro, the how-to-play sheet, the board, pause, the main menu, settings
+# with the language picker, a result panel and the no-network dialog. A screenshot of each is
+# kept in e2e-screens/ of the build folder, and each is checked for being a finished screen
+# (a few pixels of the panel it should show).
+set -euo pipefail
+bin="$1"; src="$2"
+
+if ! command -v Xvfb > /dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 0
+fi
+command -v convert > /dev/null || { echo "ImageMagick's convert is needed to read screenshots"; exit 1; }
+
+shots="$PWD/e2e-screens"
+rm -rf "$shots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; wait "$xvfb_pid" 2> /dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for attempt in 1 2 3 4 5 6 7 8; do
+    n=$((90 + RANDOM % 400))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$xvfb_pid" 2> /dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$xvfb_pid" 2> /dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        display=":$n"
+        break
+    fi
+    wait "$xvfb_pid" 2> /dev/null || true
+    xvfb_pid=""
+done
+if [ -z "$display" ]; then
+    echo "SKIP: Xvfb could not start a display: $(tail -3 "$work/xvfb.log" 2> /dev/null)"
+    exit 0
+fi
+
+DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 280 python3 - "$bin" "$src" "$shots" "$work" <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join(sys.argv[2], "tests", "e2e"))
+from shell_driver import Game, shown, play_level
+
+binary, src, shots, work = sys.argv[1:5]
+assets = os.path.join(src, "assets")
+data = os.path.join(work, "data")
+count = [0]
+
+def shot(g, name):
+    count[0] += 1
+    path = os.path.join(shots, "%02d_%s.png" % (count[0], name))
+    g.send("screenshot " + path)
+    g.run("frames 2")
+    if not os.path.exists(path):
+        raise AssertionError("no screenshot " + path)
+    print("screen", os.path.basename(path))
+
+g = Game(binary, assets, data, "--window", "540x960", "--seed", "7", headless=False)
+g.run("network on", "frames 4")
+shot(g, "loading")
+d = g.wait_for(lambda d: shown(d, "PanelMain"), 10, "the main menu")
+g.run("seconds 1.2")
+shot(g, "main_menu_first_run_spotlight")
+g.run("click Canvas/PanelsRoot/PanelMain/BtnStart", "frames 12")
+shot(g, "level_intro")
+d = g.wait_for(lambda d: shown(d, "PanelGuide"), 6, "the how-to-play sheet")
+g.run("frames 20")
+shot(g, "how_to_play")
+g.run("click Canvas/PanelsRoot/PanelGuide/card/close", "frames 20")
+shot(g, "board")
+g.run("click Canvas/PanelsRoot/PanelGame/Bottom/mBtnPause", "frames 20")
+shot(g, "pause")
+g.run("click Canvas/PanelsRoot/PanelPause/card/btnMain", "frames 20")
+shot(g, "main_menu")
+g.run("click Canvas/PanelsRoot/PanelMain/BtnSet", "frames 20")
+shot(g, "settings")
+g.run("click Canvas/PanelsRoot/PanelSet/card/language", "frames 10")
+shot(g, "settings_language_picker")
+# The list opens below the picker (centre (170, -60), 120 high): items of 110 after a padding of 8.
+g.run("tap 170 -293", "frames 10")
+if g.dump()["language"] != "malay":
+    raise AssertionError("picking the second language did not switch to Malay")
+shot(g, "settings_malay")
+g.run("click Canvas/PanelsRoot/PanelSet/card/btnClose", "frames 10")
+shot(g, "main_menu_malay")
+g.run("click Canvas/PanelsRoot/PanelMain/BtnStart")
+won, d = play_level(g)
+g.run("frames 30")
+shot(g, "level_won" if won else "level_lost")
+if not won:
+    g.run("click Canvas/PanelsRoot/PanelRevival/card/btnSkip", "frames 30")
+    shot(g, "start_over")
+g.quit()
+if g.errors:
+    raise AssertionError("errors in the log: %s" % g.errors)
+
+g = Game(binary, assets, os.path.join(work, "offline"), "--window", "540x960", "--offline", headless=False)
+g.wait_for(lambda d: d["modal"]["shown"], 8, "the no-network dialog")
+g.run("frames 20")
+shot(g, "no_network_dialog")
+g.quit()
+PY
+
+failures=0
+pixel() {  # pixel FILE X Y: the colour at canvas point (X, Y) of a 540x960 screenshot
+    local x=$(( ($2 + 540) / 2 )) y=$(( (960 - $3) / 2 ))
+    convert "$1" -format "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" info:
+}
+# bright FILE X Y WHAT / dark FILE X Y WHAT: the pixel's mean channel above 200 / below 70.
+level() { read -r r g b <<< "$(pixel "$1" "$2" "$3")"; echo $(( (r + g + b) / 3 )); }
+expect() {
+    local kind="$1" file="$shots/$2" x="$3" y="$4" what="$5" v
+    v=$(level "$file" "$x" "$y")
+    if { [ "$kind" = bright ] && [ "$v" -gt 200 ]; } || { [ "$kind" = dark ] && [ "$v" -lt 70 ]; }; then
+        echo "ok   $what ($v)"
+    else
+        echo "FAIL $what: $kind expected at ($x, $y) of $2, mean $v"; failures=$((failures + 1))
+    fi
+}
+for f in "$shots"/*.png; do
+    size=$(convert "$f" -format '%wx%h' info:)
+    colours=$(convert "$f" -format '%k' info:)
+    if [ "$size" != "540x960" ] || [ "$colours" -lt 200 ]; then
+        echo "FAIL $(basename "$f"): $size with $colours colours"; failures=$((failures + 1))
+    fi
+done
+s() { ls "$shots" | grep "_$1.png" | head -1; }
+expect dark "$(s main_menu_first_run_spotlight)" -480 860 "the spotlight dims the menu's corner"
+expect bright "$(s how_to_play)" -400 -820 "the how-to-play card"
+expect bright "$(s pause)" 0 -560 "the pause card"
+expect bright "$(s settings)" -400 -560 "the settings card"
+expect bright "$(s no_network_dialog)" -300 -250 "the dialog's card"
+
+echo "screenshots kept in $shots"
+if [ "$failures" -ne 0 ]; then echo "$failures checks failed"; exit 1; fi
+echo "shell screens ok"
