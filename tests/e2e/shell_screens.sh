@@ -48,7 +48,7 @@ if [ -z "$display" ]; then
 fi
 
 DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 280 python3 - "$bin" "$src" "$shots" "$work" <<'PY'
-import os, sys
+import os, shutil, subprocess, sys, time
 sys.path.insert(0, os.path.join(sys.argv[2], "tests", "e2e"))
 from shell_driver import Game, shown, play_level
 
@@ -79,6 +79,29 @@ g.run("frames 20")
 shot(g, "how_to_play")
 g.run("click Canvas/PanelsRoot/PanelGuide/card/close", "frames 20")
 shot(g, "board")
+
+# The desktop keyboard: Escape through the real window opens the pause menu and closes it.
+def key(name):
+    win = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ClusterPop"],
+                         capture_output=True, text=True).stdout.split()
+    if not win:
+        raise AssertionError("the game window is not visible to xdotool")
+    subprocess.run(["xdotool", "windowfocus", "--sync", win[0]], check=False)
+    subprocess.run(["xdotool", "key", "--window", win[0], name], check=True)
+    time.sleep(0.3)
+
+if shutil.which("xdotool"):
+    key("Escape")
+    d = g.run("frames 10")
+    if not shown(d, "PanelPause"):
+        raise AssertionError("Escape did not open the pause menu: %s" % d["panels"])
+    key("Escape")
+    d = g.run("frames 10")
+    if shown(d, "PanelPause"):
+        raise AssertionError("a second Escape did not close the pause menu")
+    print("Escape opens and closes the pause menu")
+else:
+    print("note: xdotool missing, the Escape key is not checked")
 g.run("click Canvas/PanelsRoot/PanelGame/Bottom/mBtnPause", "frames 20")
 shot(g, "pause")
 g.run("click Canvas/PanelsRoot/PanelPause/card/btnMain", "frames 20")
