@@ -1,17 +1,12 @@
 // The shipped level table against the greedy player: every level can be won, and the share of
-// attempts won falls gently from the first level to the last.
-//
-// Tuning: CLUSTERPOP_TUNE=<deals per level> runs the greedy player that many times on every
-// row and prints a level table whose targets give the intended pass rates:
-//   CLUSTERPOP_TUNE=400 ./clusterpop_tests --gtest_filter='LevelBalance*Tune*'
+// attempts won falls gently from the first level to the last. The targets themselves come from
+// the tuner, tools/level_balance (clusterpop-level-tuner), which runs the same player.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
-#include <map>
-#include <random>
 
 #include "game/GreedyPlayer.h"
+#include "game/LevelBalance.h"
 #include "game/PuzzleFixture.h"
 #include "support/WorldFixture.h"
 
@@ -21,52 +16,6 @@ namespace {
 std::filesystem::path shippedAssets() {
     if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
     return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-
-// The pass rate aimed at for level index i of n random levels: from 0.96 down to 0.55.
-double aimedPassRate(int i, int n) {
-    return 0.96 - 0.41 * i / std::max(1, n - 1);
-}
-
-struct Campaign {
-    std::vector<double> passRate;  // won attempts / attempts, per level
-    std::vector<int> attempts;
-    int gaveUp = 0;
-};
-
-// Many players through the table: each level is retried (the revival) until won, up to
-// `tries` times; a player who cannot win it stops there. Scores are drawn from the level's
-// sampled scores: a level's score depends only on its deal, not on the banked score.
-Campaign campaign(const std::vector<std::vector<int>>& scores, const std::vector<int>& targets,
-                  int players, int tries, uint64_t seed) {
-    std::mt19937_64 rng(seed);
-    Campaign c;
-    c.passRate.assign(scores.size(), 0);
-    c.attempts.assign(scores.size(), 0);
-    std::vector<int> won(scores.size(), 0);
-    for (int p = 0; p < players; ++p) {
-        long banked = 0;
-        for (size_t lv = 0; lv < scores.size(); ++lv) {
-            bool passed = false;
-            for (int t = 0; t < tries && !passed; ++t) {
-                int s = scores[lv][std::uniform_int_distribution<size_t>(
-                    0, scores[lv].size() - 1)(rng)];
-                ++c.attempts[lv];
-                if (banked + s >= targets[lv]) {
-                    passed = true;
-                    ++won[lv];
-                    banked += s;
-                }
-            }
-            if (!passed) {
-                ++c.gaveUp;
-                break;
-            }
-        }
-    }
-    for (size_t lv = 0; lv < scores.size(); ++lv)
-        c.passRate[lv] = c.attempts[lv] ? static_cast<double>(won[lv]) / c.attempts[lv] : 0;
-    return c;
 }
 }  // namespace
 
@@ -124,7 +73,9 @@ TEST_F(LevelBalanceTest, EveryLevelIsWinnableByTheGreedyPlayerWithNothingToSpare
         for (int a = 0; a < attempts && !won; ++a) {
             auto r = player->Play(i, previousTarget(i), 1000 * i + a);
             won = r.won;
-            if (won) EXPECT_EQ(PlayerData::I().CurrLevel(), i + 1);
+            if (won) {
+                EXPECT_EQ(PlayerData::I().CurrLevel(), i + 1);
+            }
         }
         EXPECT_TRUE(won) << "level " << i + 1 << " (target " << target(i) << ", previous "
                          << previousTarget(i) << ") was not won in " << attempts << " deals";
@@ -139,7 +90,7 @@ TEST_F(LevelBalanceTest, PassRatesFallGently) {
         scores.push_back(sample(i, designed(i) ? 1 : deals, 77 + 131 * i));
         targets.push_back(target(i));
     }
-    Campaign c = campaign(scores, targets, 3000, 50, 5);
+    LevelBalance::Campaign c = LevelBalance::Simulate(scores, targets, 3000, 50, 5);
     std::vector<double> randomRates;
     for (int i = 0; i < rows; ++i) {
         EXPECT_GE(c.passRate[i], designed(i) ? 0.999 : 0.25) << "level " << i + 1;
@@ -160,67 +111,4 @@ TEST_F(LevelBalanceTest, PassRatesFallGently) {
     EXPECT_GT(quarter[0], 0.8) << "the first levels are easy";
     EXPECT_LT(quarter[3], quarter[0] - 0.15) << "and the last ones harder";
     EXPECT_LT(c.gaveUp, 3000 / 20) << "almost every player can finish the table";
-}
-
-// Not a check: prints a level table tuned from many deals (see the top of the file).
-TEST_F(LevelBalanceTest, Tune) {
-    const char* env = std::getenv("CLUSTERPOP_TUNE");
-    if (!env) GTEST_SKIP() << "set CLUSTERPOP_TUNE=<deals per level> to tune the targets";
-    int deals = std::max(10, std::atoi(env));
-    std::vector<std::vector<int>> scores;
-    for (int i = 0; i < rows; ++i) {
-        scores.push_back(sample(i, designed(i) ? 1 : deals, 90001 + 7919 * i));
-        std::sort(scores.back().begin(), scores.back().end());
-    }
-    int randomCount = 0;
-    for (int i = 0; i < rows; ++i) randomCount += !designed(i);
-
-    // Level by level: players arrive with their carry (banked minus the previous target); the
-    // increment is the quantile of carry + score that lets the aimed share through, capped so
-    // a player with nothing to spare still wins one deal in five.
-    std::mt19937_64 rng(11);
-    const int players = 4000;
-    std::vector<long> carry(players, 0);
-    std::vector<int> targets;
-    long total = 0;
-    int randomIndex = 0;
-    for (int i = 0; i < rows; ++i) {
-        const auto& s = scores[i];
-        long inc;
-        if (designed(i)) {
-            inc = s[0] / 10 * 10;  // a fixed board: everyone wins it, the carry stays
-        } else {
-            double p = aimedPassRate(randomIndex++, randomCount);
-            std::vector<long> reach;
-            for (int pl = 0; pl < players; ++pl)
-                reach.push_back(carry[pl] +
-                                s[std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng)]);
-            std::sort(reach.begin(), reach.end());
-            inc = reach[static_cast<size_t>((1.0 - p) * (players - 1))];
-            long cap = s[static_cast<size_t>(0.8 * (s.size() - 1))];
-            inc = std::min(inc, cap) / 10 * 10;
-        }
-        for (int pl = 0; pl < players; ++pl) {
-            long got;
-            do got = s[std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng)];
-            while (carry[pl] + got < inc);
-            carry[pl] += got - inc;
-        }
-        total += inc;
-        targets.push_back(static_cast<int>(total));
-        std::cout << "level " << i + 1 << (designed(i) ? " designed" : "") << ": scores median "
-                  << s[s.size() / 2] << " [" << s.front() << ", " << s.back() << "], increment "
-                  << inc << "\n";
-    }
-    Campaign c = campaign(scores, targets, 4000, 50, 3);
-    std::cout << "level,target_score,random_ball,prefab_name,rate0,rate1,rate2,rate3,rate4   # "
-                 "pass rate\n";
-    for (int i = 0; i < rows; ++i) {
-        const auto& r = row(i);
-        std::cout << r.Level() << "," << targets[i] << "," << r.Random_Ball() << ","
-                  << r.Prefab_Name() << "," << r.Rate0() << "," << r.Rate1() << "," << r.Rate2()
-                  << "," << r.Rate3() << "," << r.Rate4() << "   # "
-                  << std::round(c.passRate[i] * 100) << "%\n";
-    }
-    std::cout << "players who could not finish: " << c.gaveUp << " of 4000\n";
 }

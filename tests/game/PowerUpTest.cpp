@@ -174,9 +174,11 @@ TEST_F(PowerUpTest, LightningChainsEveryBallOfTheColourOneLineAtATime) {
            !game()->gameObject()->GetComponentsInChildren<LightingHandle>().back()->isDone) {
         int before = game()->lineCount();
         auto handles = game()->gameObject()->GetComponentsInChildren<LightingHandle>();
-        if (before > 0)
-            EXPECT_TRUE(
-                std::all_of(handles.begin(), handles.end() - 1, [](auto* h) { return h->isDone; }));
+        if (before > 0) {
+            auto done = [](LightingHandle* h) { return h->isDone; };
+            EXPECT_TRUE(std::all_of(handles.begin(), handles.end() - 1, done))
+                << "one line at a time";
+        }
         step();
         ++frames;
         if (game()->lineCount() > before) lineStarts.push_back(frames);
@@ -331,8 +333,12 @@ TEST_F(PowerUpTest, ClearAllPopsTheBoardFromTheLastBallEveryFiftiethOfASecond) {
         step();
         for (int i = 0; i < 10; ++i)
             if (goneAt[i] < 0 && !order[i].alive()) goneAt[i] = f;
-        if (f == 11) EXPECT_TRUE(loop->playing()) << "still looping at 0.183 s";
-        if (f == 12) EXPECT_FALSE(loop->playing()) << "paused at 0.2 s";
+        if (f == 11) {
+            EXPECT_TRUE(loop->playing()) << "still looping at 0.183 s";
+        }
+        if (f == 12) {
+            EXPECT_FALSE(loop->playing()) << "paused at 0.2 s";
+        }
     }
     // Ball k of the list goes (10 - k) x 0.02 s after the click.
     for (int k = 0; k < 10; ++k) {

@@ -10,6 +10,7 @@
 #include "game/Ball.h"
 #include "game/GameManager.h"
 #include "game/PanelGame.h"
+#include "game/QuietGameManager.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSystem.h"
 #include "platform/Button.h"
@@ -28,13 +29,6 @@
 #include "support/WorldFixture.h"
 #include "ui/GameUtil.h"
 #include "ui/PanelNewLevel.h"
-
-// The game configuration without its start-up flow, so a test owns the screens.
-class QuietGameManager : public GameManager {
-    CP_COMPONENT(QuietGameManager)
-  public:
-    void Start() override {}
-};
 
 // A small puzzle scene on the headless clock: a canvas with its panel root and effect parents,
 // a main camera with the sound registry, the UI utility, and a game configuration with five
