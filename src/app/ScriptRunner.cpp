@@ -83,9 +83,13 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
             while (world_.time() < until && frames(1)) {
             }
         } else if (cmd == "click") {
-            if (args != 1) return fail("click needs the path of an object");
-            GameObject* g = world_.Find(w[1]);
-            if (!g) return fail("no active object at '" + w[1] + "'");
+            // The path is the rest of the line: object names may hold spaces.
+            std::string path = line.substr(line.find("click") + 5);
+            path.erase(0, path.find_first_not_of(" \t"));
+            path.erase(path.find_last_not_of(" \t\r") + 1);
+            if (path.empty()) return fail("click needs the path of an object");
+            GameObject* g = world_.Find(path);
+            if (!g) return fail("no active object at '" + path + "'");
             Vec2 p = CentreOf(*g);
             pointer(static_cast<int>(PointerEvent::Kind::Down), p) &&
                 pointer(static_cast<int>(PointerEvent::Kind::Up), p);

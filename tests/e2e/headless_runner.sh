@@ -6,13 +6,13 @@ bin="$1"; src="$2"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 run() { "$bin" --headless --assets "$src/assets" --data-dir "$work/data" --scene Scenes/Test/Minimal --script "$@"; }
 
-printf 'frames 60\ndump\nclick Canvas/PanelsRoot/Button\ndump\n' > "$work/ok.txt"
+printf 'frames 60\ndump\nclick Canvas/PanelsRoot/Button\ndump\nclick Canvas/PanelsRoot/Second Button\ndump\n' > "$work/ok.txt"
 run "$work/ok.txt" > "$work/out.json"
 python3 - "$work/out.json" <<'PY'
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-assert len(lines) == 2, lines
-first, second = lines
+assert len(lines) == 3, lines
+first, second, third = lines
 assert first["frame"] == 60, first["frame"]
 assert abs(first["time"] - 1.0) < 1e-9, first["time"]
 for key in ("panels", "texts", "buttons", "log"):
@@ -21,6 +21,7 @@ assert first["texts"]["Canvas/PanelsRoot/Title"] == "ClusterPop"
 assert "Canvas/PanelsRoot/Clicked" not in first["texts"]
 assert second["texts"]["Canvas/PanelsRoot/Clicked"] == "clicked", second["texts"]
 assert second["frame"] == 62, "a click is a press and, one frame later, a release"
+assert "Canvas/PanelsRoot/Clicked" not in third["texts"], "a path may hold spaces"
 assert set(first["panels"].values()) <= {"shown", "hidden", "absent"}
 PY
 
