@@ -114,6 +114,11 @@ class PuzzleFixture : public WorldFixture {
             {"type": "Image"}, {"type": "CircleCollider2D", "radius": 60}, {"type": "Button"},
             {"type": "Ball", "ballType": 0}]})");
         writeAsset("Prefabs/Effects/TestErase.json", R"({"name": "Erase"})");
+        // The UI utility sets up its toast channel on creation.
+        writeAsset("Prefabs/Toast.json",
+                   R"({"name": "Toast", "rect": {"size": [900, 110]}, "children": [
+            {"name": "bg", "components": [{"type": "Image"}],
+             "children": [{"name": "msg", "components": [{"type": "Text"}]}]}]})");
         for (int c = 0; c < kBallTypeCount; ++c)
             writeAsset("Prefabs/Effects/TestBoom" + std::to_string(c) + ".json",
                        "{\"name\": \"Boom" + std::to_string(c) + "\"}");
