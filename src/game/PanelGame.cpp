@@ -254,11 +254,9 @@ void PanelGame::ShowScoreText(int32_t score, const GameObject& flyPoint) {
     GameObject* canvas = gm().canvas.get();
     GameObject* label = world().Instantiate(*prefab, canvas);
     label->setPosition(flyPoint.position());
-    Text* text = label->GetComponent<Text>();
-    if (!text)
-        text = label->GetComponentsInChildren<Text>(true).empty()
-                   ? nullptr
-                   : label->GetComponentsInChildren<Text>(true)[0];
+    // The label's text is on its root; a template with it on a child works as well.
+    auto texts = label->GetComponentsInChildren<Text>(true);
+    Text* text = texts.empty() ? nullptr : texts.front();
     if (text) text->text = "+" + std::to_string(score);
 
     Text* counter = mNowAmount.get();
