@@ -111,17 +111,16 @@ PICTURES = {
         "...GG...",
         "..GGGG..",
     ],
-    # Checkerboard islands: only the pairs on the diagonals join up.
+    # Checker islands: a chessboard of two-by-two tiles, sixteen groups of four.
     "islands": [
-        "BGRRGBYP",
-        "GBYPBGPY",
-        "RPBGGBPR",
-        "RYGBBGYR",
-        "PGBYYBGP",
-        "YBGPPGBY",
-        "BPYGGYPB",
-        "GYPBBPYG",
-        "BGRRGBYP",
+        "BBYYBBYY",
+        "BBYYBBYY",
+        "RRGGRRGG",
+        "RRGGRRGG",
+        "PPBBPPBB",
+        "PPBBPPBB",
+        "YYRRYYRR",
+        "YYRRYYRR",
     ],
 }
 
@@ -148,6 +147,35 @@ def build(name, rows):
     return {"name": name, "children": balls}
 
 
+def groups(rows):
+    """Sizes of the groups of side-by-side balls of one colour (what a tap pops), largest first."""
+    cells = {(r, c): ch for r, line in enumerate(rows) for c, ch in enumerate(line) if ch != "."}
+    seen, sizes = set(), []
+    for start in cells:
+        if start in seen:
+            continue
+        seen.add(start)
+        stack, n = [start], 0
+        while stack:
+            r, c = stack.pop()
+            n += 1
+            for nb in ((r + 1, c), (r - 1, c), (r, c + 1), (r, c - 1)):
+                if nb in cells and nb not in seen and cells[nb] == cells[start]:
+                    seen.add(nb)
+                    stack.append(nb)
+        sizes.append(n)
+    return sorted(sizes, reverse=True)
+
+
+def full_score(rows):
+    """Points of a board whose colours are fixed, every group popped: the groups' 5 n n + 5 and
+    the end bonus for the lone balls left. Without gravity no group ever joins another, so any
+    order of taps scores the same."""
+    sizes = groups(rows)
+    m = min(sum(1 for n in sizes if n == 1), 11)
+    return sum(5 * n * n + 5 for n in sizes if n >= 2) + 1150 - 35 * m - 5 * m * m
+
+
 def write(out_dir, name, rows):
     tree = build(name, rows)
     lines = ["{", f'  "name": {json.dumps(name)},', '  "children": [']
@@ -164,9 +192,15 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "Prefabs", "UI", "level")
     os.makedirs(out_dir, exist_ok=True)
-    print(f"default: {write(out_dir, 'default', DEFAULT)} balls")
+    print(f"default: {write(out_dir, 'default', DEFAULT)} balls, colours dealt by the level table")
     for name, rows in PICTURES.items():
-        print(f"{name}: {write(out_dir, name, rows)} balls")
+        count = write(out_dir, name, rows)
+        sizes = groups(rows)
+        if sizes[0] < 2:
+            raise SystemExit(f"{name}: no group to pop")
+        popped = [n for n in sizes if n >= 2]
+        print(f"{name}: {count} balls, groups {popped}, {len(sizes) - len(popped)} lone, "
+              f"full clear {full_score(rows)} points")
 
 
 if __name__ == "__main__":
