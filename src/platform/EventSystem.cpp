@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -35,7 +36,9 @@ void collect(GameObject* g, Vec2 world, std::vector<GameObject*>& out) {
 }  // namespace
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screenPoint) const {
-    Vec2 world = screenPoint * Canvas::kWorldPerUnit;
+    // Through the main camera, as the renderer draws; without one the canvas sits on the origin.
+    Camera* cam = Camera::main();
+    Vec2 world = cam ? cam->ScreenToWorldPoint(screenPoint).xy() : screenPoint * Canvas::kWorldPerUnit;
     std::vector<Canvas*> canvases;
     for (GameObject* r : world_.roots())
         if (r->activeSelf())
