@@ -99,17 +99,17 @@ PICTURES = {
         "BBBBBBBB",
         "PPPPPPPP",
     ],
-    # Four-petal flower: purple petals, a yellow heart, green leaves.
+    # A flower on its stem: a purple bloom round a yellow heart, a green stem with a leaf.
     "flower": [
-        "...PP...",
         "..PPPP..",
-        "PP.PP.PP",
-        "PPPYYPPP",
-        "PPPYYPPP",
-        "PP.PP.PP",
+        ".PPPPPP.",
+        "PPYYYYPP",
+        "PPYYYYPP",
+        ".PPPPPP.",
         "..PPPP..",
         "...GG...",
-        "..GGGG..",
+        ".GGGG...",
+        "...GG...",
     ],
     # Checker islands: a chessboard of two-by-two tiles, sixteen groups of four.
     "islands": [
