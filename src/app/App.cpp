@@ -6,7 +6,12 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "game/Ball.h"
+#include "game/GameManager.h"
+#include "game/PanelGame.h"
+#include "localisation/i18n.h"
 #include "platform/AudioSystem.h"
+#include "platform/Canvas.h"
 #include "platform/Device.h"
 #include "platform/Haptics.h"
 #include "platform/LoadContext.h"
@@ -14,17 +19,12 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SqliteSettingsStore.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlOpener.h"
-#include "game/Ball.h"
-#include "game/GameManager.h"
-#include "game/PanelGame.h"
-#include "localisation/i18n.h"
-#include "platform/Canvas.h"
-#include "platform/Text.h"
 #include "player/PlayerData.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
@@ -33,10 +33,12 @@
 void App::AddGameProviders(StateDump& dump) {
     dump.AddProvider("player", [] {
         PlayerData& p = PlayerData::I();
-        return Json{{"CurrLevel", p.CurrLevel()},   {"Score", p.Score()},         {"ScoreTemp", p.ScoreTemp()},
-                    {"MusicOn", p.MusicOn()},       {"VibrateOn", p.VibrateOn()}, {"Guide", p.Guide()},
-                    {"SilverCoin", p.SilverCoin()}, {"GoldCoin", p.GoldCoin()},   {"Diamond", p.Diamond()},
-                    {"AchieveStep", p.AchieveStep()}, {"Novice", p.Novice()},     {"EliCount", p.EliCount()}};
+        return Json{{"CurrLevel", p.CurrLevel()},   {"Score", p.Score()},
+                    {"ScoreTemp", p.ScoreTemp()},   {"MusicOn", p.MusicOn()},
+                    {"VibrateOn", p.VibrateOn()},   {"Guide", p.Guide()},
+                    {"SilverCoin", p.SilverCoin()}, {"GoldCoin", p.GoldCoin()},
+                    {"Diamond", p.Diamond()},       {"AchieveStep", p.AchieveStep()},
+                    {"Novice", p.Novice()},         {"EliCount", p.EliCount()}};
     });
     dump.AddProvider("canPlay", [] {
         GameManager* gm = GameManager::Instance();
@@ -53,7 +55,8 @@ void App::AddGameProviders(StateDump& dump) {
             for (auto& r : pg->mLeftBalls)
                 if (Ball* b = r.get()) {
                     Vec3 p = b->gameObject()->position();
-                    out.push_back({{"type", static_cast<int>(b->ballType)}, {"x", p.x}, {"y", p.y}});
+                    out.push_back(
+                        {{"type", static_cast<int>(b->ballType)}, {"x", p.x}, {"y", p.y}});
                 }
         return out;
     });
@@ -74,7 +77,8 @@ void App::AddGameProviders(StateDump& dump) {
 
 void App::ApplyGameOptions(const Options& opt) {
     if (!opt.privacyUrl.empty() && !GameSettings::SetPrivacyUrl(opt.privacyUrl))
-        Log::Warning("--privacy-url '" + opt.privacyUrl + "' is not an http or https address; keeping the default");
+        Log::Warning("--privacy-url '" + opt.privacyUrl +
+                     "' is not an http or https address; keeping the default");
 }
 
 void App::OnKey(const std::string& key) {
@@ -115,14 +119,16 @@ int App::Main(int argc, char** argv) {
         return 0;
     }
     Log::SetConsoleLevel(opt.verbose ? LogLevel::Info : LogLevel::Warning);
-    Resources::SetRoot(opt.assets.empty() ? Resources::DefaultRoot() : std::filesystem::path(opt.assets));
+    Resources::SetRoot(opt.assets.empty() ? Resources::DefaultRoot()
+                                          : std::filesystem::path(opt.assets));
     if (!std::filesystem::exists(Resources::Root() / "Scenes")) {
         std::cerr << "clusterpop: assets folder '" << Resources::Root().string()
                   << "' not found or incomplete (use --assets DIR)\n";
         return 1;
     }
     std::string dataDir = opt.dataDir.empty() ? Options::DefaultDataDir() : opt.dataDir;
-    Settings::Install(std::make_unique<SqliteSettingsStore>(std::filesystem::path(dataDir) / "settings.db"));
+    Settings::Install(
+        std::make_unique<SqliteSettingsStore>(std::filesystem::path(dataDir) / "settings.db"));
     if (opt.seed) Random::Seed(*opt.seed);
     if (opt.offline) Device::SetReachabilityOverride(NetworkReachability::NotReachable);
     ApplyGameOptions(opt);

@@ -10,7 +10,7 @@ class StateDump;
 // The program: parses options, sets up the resources, the settings store and the backend,
 // loads the scene and runs it, windowed or headless, with or without a script.
 class App {
-public:
+  public:
     static int Main(int argc, char** argv);
     // Game-specific keys of the state dump.
     static void AddGameProviders(StateDump& dump);

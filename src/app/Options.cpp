@@ -22,7 +22,9 @@ std::string Options::Usage() {
     return "Usage: clusterpop [options]\n"
            "  --headless            run without a window (frames of exactly 1/60 s)\n"
            "  --script FILE         drive the game from a script ('-' reads standard input)\n"
-           "  --data-dir DIR        folder of settings.db (default: " + DefaultDataDir() + ")\n"
+           "  --data-dir DIR        folder of settings.db (default: " +
+           DefaultDataDir() +
+           ")\n"
            "  --assets DIR          resource folder (default: the assets folder next to the game)\n"
            "  --offline             report the network as unreachable\n"
            "  --seed N              seed of the random source\n"
@@ -37,8 +39,10 @@ std::string Options::Usage() {
 
 std::string Options::DefaultDataDir() {
     // The same folder SDL's preference path gives on Linux.
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/ClusterPop/ClusterPop";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/ClusterPop/ClusterPop";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::string(x) + "/ClusterPop/ClusterPop";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/ClusterPop/ClusterPop";
     return "./ClusterPopData";
 }
 
@@ -54,17 +58,28 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") headless = true;
-        else if (a == "--script") { if (!value(script)) return false; }
-        else if (a == "--data-dir") { if (!value(dataDir)) return false; }
-        else if (a == "--assets") { if (!value(assets)) return false; }
-        else if (a == "--scene") { if (!value(scene)) return false; }
-        else if (a == "--font") { if (!value(font)) return false; }
-        else if (a == "--privacy-url") { if (!value(privacyUrl)) return false; }
-        else if (a == "--offline") offline = true;
-        else if (a == "--fullscreen") fullscreen = true;
-        else if (a == "--verbose") verbose = true;
-        else if (a == "--help" || a == "-h") help = true;
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--script") {
+            if (!value(script)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(assets)) return false;
+        } else if (a == "--scene") {
+            if (!value(scene)) return false;
+        } else if (a == "--font") {
+            if (!value(font)) return false;
+        } else if (a == "--privacy-url") {
+            if (!value(privacyUrl)) return false;
+        } else if (a == "--offline")
+            offline = true;
+        else if (a == "--fullscreen")
+            fullscreen = true;
+        else if (a == "--verbose")
+            verbose = true;
+        else if (a == "--help" || a == "-h")
+            help = true;
         else if (a == "--seed") {
             if (!value(v)) return false;
             try {

@@ -5,9 +5,9 @@
 // Command-line options of the game, the headless runner and the tools that drive them.
 struct Options {
     bool headless = false;
-    std::string script;        // file, or "-" for standard input
-    std::string dataDir;       // default: the platform's preferences folder
-    std::string assets;        // default: found next to the program
+    std::string script;   // file, or "-" for standard input
+    std::string dataDir;  // default: the platform's preferences folder
+    std::string assets;   // default: found next to the program
     std::string scene = "Scenes/Main";
     std::string font;
     std::string privacyUrl;

@@ -74,11 +74,13 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
         auto args = w.size() - 1;
         if (cmd == "frames") {
             long n = 0;
-            if (args != 1 || !integer(w[1], n) || n < 0) return fail("frames needs a count of frames");
+            if (args != 1 || !integer(w[1], n) || n < 0)
+                return fail("frames needs a count of frames");
             frames(static_cast<int>(n));
         } else if (cmd == "seconds") {
             double s = 0;
-            if (args != 1 || !number(w[1], s) || s < 0) return fail("seconds needs a number of seconds");
+            if (args != 1 || !number(w[1], s) || s < 0)
+                return fail("seconds needs a number of seconds");
             double until = world_.time() + s - 1e-7;
             while (world_.time() < until && frames(1)) {
             }
@@ -95,25 +97,29 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
                 pointer(static_cast<int>(PointerEvent::Kind::Up), p);
         } else if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "move") {
             double x = 0, y = 0;
-            if (args != 2 || !number(w[1], x) || !number(w[2], y)) return fail(cmd + " needs X and Y");
+            if (args != 2 || !number(w[1], x) || !number(w[2], y))
+                return fail(cmd + " needs X and Y");
             Vec2 p{static_cast<float>(x), static_cast<float>(y)};
             if (cmd == "tap") {
                 pointer(static_cast<int>(PointerEvent::Kind::Down), p) &&
                     pointer(static_cast<int>(PointerEvent::Kind::Up), p);
             } else {
                 auto k = cmd == "down" ? PointerEvent::Kind::Down
-                                       : cmd == "up" ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
+                         : cmd == "up" ? PointerEvent::Kind::Up
+                                       : PointerEvent::Kind::Move;
                 pointer(static_cast<int>(k), p);
             }
         } else if (cmd == "tapball") {
             long i = 0;
             if (args != 1 || !integer(w[1], i) || i < 0) return fail("tapball needs a ball index");
-            std::optional<Vec2> p = hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
+            std::optional<Vec2> p =
+                hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
             if (!p) return fail("there is no ball " + w[1] + " on the board");
             pointer(static_cast<int>(PointerEvent::Kind::Down), *p) &&
                 pointer(static_cast<int>(PointerEvent::Kind::Up), *p);
         } else if (cmd == "network") {
-            if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail("network needs on or off");
+            if (args != 1 || (w[1] != "on" && w[1] != "off"))
+                return fail("network needs on or off");
             if (hooks_.setNetwork) hooks_.setNetwork(w[1] == "on");
         } else if (cmd == "dump") {
             if (args != 0) return fail("dump takes no arguments");

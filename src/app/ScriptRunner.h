@@ -12,7 +12,7 @@ class World;
 // Runs the commands of a script (see the automation notes in the README) against the game.
 // The host supplies how one frame is run (headless or windowed) and the game-specific hooks.
 class ScriptRunner {
-public:
+  public:
     struct Hooks {
         std::function<bool()> runFrame;  // false: the window was closed
         std::function<double()> frameSeconds;
@@ -32,7 +32,7 @@ public:
     // Canvas point (origin at the centre) of the centre of an object's rectangle.
     static Vec2 CentreOf(const class GameObject& obj);
 
-private:
+  private:
     bool frames(int n);
     bool pointer(int kind, Vec2 p);
     World& world_;

@@ -6,9 +6,9 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 
-const char* const StateDump::kPanelNames[10] = {"PanelLoading", "PanelMain",  "PanelGame",   "PanelNewLevel",
-                                                "PanelEnd",     "PanelRevival", "PanelAgain", "PanelPause",
-                                                "PanelSet",     "PanelGuide"};
+const char* const StateDump::kPanelNames[10] = {
+    "PanelLoading", "PanelMain",  "PanelGame",  "PanelNewLevel", "PanelEnd",
+    "PanelRevival", "PanelAgain", "PanelPause", "PanelSet",      "PanelGuide"};
 
 namespace {
 void walk(GameObject* g, Json& texts, Json& buttons) {

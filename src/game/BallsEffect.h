@@ -7,7 +7,7 @@ class AudioClip;
 
 // One erase tier, chosen by the size of the tapped cluster. Per-tap copies carry the score.
 class BallsEffect {
-public:
+  public:
     std::string name;
     int32_t countHit = 0;
     std::shared_ptr<AudioClip> clip;        // played by each ball of the erase when it is destroyed

@@ -13,7 +13,9 @@
 
 REGISTER_COMPONENT(GameManager);
 
-GameManager* GameManager::Instance() { return instance_.get(); }
+GameManager* GameManager::Instance() {
+    return instance_.get();
+}
 
 void GameManager::Awake() {
     instance_ = Ref<GameManager>(this);
@@ -25,7 +27,9 @@ void GameManager::Awake() {
     canvasRect = Ref<GameObject>(c);
     GameObject* erase = c->Find("ballEraseEffectParent");
     GameObject* expl = c->Find("explosionParent");
-    if (!erase || !expl) throw std::runtime_error("'Canvas' needs the children 'ballEraseEffectParent' and 'explosionParent'");
+    if (!erase || !expl)
+        throw std::runtime_error(
+            "'Canvas' needs the children 'ballEraseEffectParent' and 'explosionParent'");
     ballEraseEffectParent = Ref<GameObject>(erase);
     explosionParent = Ref<GameObject>(expl);
     if (BallEraseEffect) SimplePool::Preload(BallEraseEffect, 20, erase);
@@ -34,7 +38,9 @@ void GameManager::Awake() {
     w.setTargetFrameRate(60);
 }
 
-void GameManager::Start() { StartupFlow::Run(); }
+void GameManager::Start() {
+    StartupFlow::Run();
+}
 
 std::shared_ptr<LevelsData> GameManager::GetLevel(int level) {
     int L = mLevels ? mLevels->count() : 0;

@@ -21,7 +21,7 @@ class GameObject;
 // the pointer. Its first frame runs the start-up flow.
 class GameManager : public Component {
     CP_COMPONENT(GameManager)
-public:
+  public:
     static GameManager* Instance();
 
     int32_t mRepeatLevel = 11;
@@ -51,6 +51,6 @@ public:
     void Start() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
-private:
+  private:
     static inline Ref<GameManager> instance_;
 };

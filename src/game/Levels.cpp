@@ -57,8 +57,8 @@ std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::stri
             continue;
         }
         if (cells.size() != 9)
-            throw std::runtime_error(source + " line " + std::to_string(lineNo) + ": expected 9 cells, found " +
-                                     std::to_string(cells.size()));
+            throw std::runtime_error(source + " line " + std::to_string(lineNo) +
+                                     ": expected 9 cells, found " + std::to_string(cells.size()));
         std::string where = source + " line " + std::to_string(lineNo);
         auto row = std::make_shared<LevelsData>();
         row->SetLevel(toInt(cells[0], where + " level"));
@@ -78,7 +78,8 @@ std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::stri
 std::shared_ptr<Levels> Levels::Load(const std::string& resourcePath) {
     auto text = Resources::LoadText(resourcePath);
     if (!text) {
-        Log::Error("level table '" + resourcePath + "' not found under " + Resources::Root().string());
+        Log::Error("level table '" + resourcePath + "' not found under " +
+                   Resources::Root().string());
         auto empty = std::make_shared<Levels>();
         empty->dataArray.emplace();
         return empty;

@@ -9,7 +9,7 @@
 // The level table asset: rows in level order, read from a CSV text resource with the header
 // level,target_score,random_ball,prefab_name,rate0,rate1,rate2,rate3,rate4.
 class Levels {
-public:
+  public:
     std::string SheetName;
     std::string WorksheetName;
     std::optional<std::vector<std::shared_ptr<LevelsData>>> dataArray;

@@ -5,7 +5,7 @@
 
 // One row of the level table.
 class LevelsData {
-public:
+  public:
     int32_t Level() const { return level; }
     void SetLevel(int32_t v) { level = v; }
     int32_t Target_Score() const { return target_score; }
@@ -27,7 +27,7 @@ public:
 
     std::shared_ptr<LevelsData> Clone() const { return std::make_shared<LevelsData>(*this); }
 
-private:
+  private:
     int32_t level = 0;
     int32_t target_score = 0;
     int32_t random_ball = 0;

@@ -16,7 +16,9 @@ void Button::RemoveListener(int id) {
     std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void Button::Invoke() {
     // Snapshots: a listener may add or remove listeners.
@@ -47,9 +49,12 @@ void Button::Deserialize(const Json& j, LoadContext& ctx) {
         persistent_.push_back([ref, action] {
             GameObject* g = ref->get();
             if (!g) return;
-            if (action == "show") g->SetActive(true);
-            else if (action == "hide") g->SetActive(false);
-            else g->SetActive(!g->activeSelf());
+            if (action == "show")
+                g->SetActive(true);
+            else if (action == "hide")
+                g->SetActive(false);
+            else
+                g->SetActive(!g->activeSelf());
         });
     }
 }

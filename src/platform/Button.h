@@ -10,7 +10,7 @@
 // code are kept apart: RemoveAllListeners removes only what code added.
 class Button : public Component, public IPointerClickHandler {
     CP_COMPONENT(Button)
-public:
+  public:
     bool interactable = true;
 
     int AddListener(std::function<void()> fn);
@@ -26,7 +26,7 @@ public:
     // Template field "onClick": a list of { "target": "@path", "action": "hide" | "show" }.
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
-private:
+  private:
     std::vector<std::function<void()>> persistent_;
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextId_ = 1;

@@ -7,7 +7,7 @@
 // the 10 world units of the canvas height).
 class Camera : public Component {
     CP_COMPONENT(Camera)
-public:
+  public:
     bool isMain = true;
     float orthographicSize = 5.0f;
     Color background = Color{0.05f, 0.07f, 0.18f, 1};

@@ -14,4 +14,6 @@ void Canvas::Awake() {
     g->setSizeDelta({kWidth, kHeight});
 }
 
-void Canvas::Deserialize(const Json& j, LoadContext& ctx) { ctx.read(j, "sortingOrder", sortingOrder); }
+void Canvas::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "sortingOrder", sortingOrder);
+}

@@ -6,7 +6,7 @@
 // object carrying it is scaled so that it is 10 world units tall, centred on the origin.
 class Canvas : public Component {
     CP_COMPONENT(Canvas)
-public:
+  public:
     static constexpr float kWidth = 1080.0f;
     static constexpr float kHeight = 1920.0f;
     static constexpr float kWorldPerUnit = 10.0f / 1920.0f;

@@ -3,12 +3,20 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return owner_ && !destroyed_ && enabledCalled_ && owner_->activeInHierarchy();
 }
 
-SequenceHandle Component::StartCoroutine(Sequence seq) { return world().StartSequence(this, std::move(seq)); }
-void Component::StopCoroutine(SequenceHandle h) { world().StopSequence(h); }
-void Component::StopAllCoroutines() { world().StopSequencesOf(this); }
+SequenceHandle Component::StartCoroutine(Sequence seq) {
+    return world().StartSequence(this, std::move(seq));
+}
+void Component::StopCoroutine(SequenceHandle h) {
+    world().StopSequence(h);
+}
+void Component::StopAllCoroutines() {
+    world().StopSequencesOf(this);
+}

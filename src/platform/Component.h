@@ -19,7 +19,7 @@ class World;
 // An exception escaping any of these is logged with the object's and component's names and
 // the frame goes on.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o) : Object(o) {}
     ~Component() override = default;
@@ -45,7 +45,7 @@ public:
     void StopCoroutine(SequenceHandle h);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* owner_ = nullptr;
@@ -57,13 +57,17 @@ private:
 };
 
 // Put inside each concrete component class: names the type and gives it a copy for cloning.
-#define CP_COMPONENT(T)                                                                \
-public:                                                                                \
-    static constexpr const char* kTypeName = #T;                                       \
-    const char* typeName() const override { return kTypeName; }                        \
-    std::unique_ptr<Component> clone() const override { return ::cloneComponent<T>(*this); } \
-                                                                                       \
-private:
+#define CP_COMPONENT(T)                                 \
+  public:                                               \
+    static constexpr const char* kTypeName = #T;        \
+    const char* typeName() const override {             \
+        return kTypeName;                               \
+    }                                                   \
+    std::unique_ptr<Component> clone() const override { \
+        return ::cloneComponent<T>(*this);              \
+    }                                                   \
+                                                        \
+  private:
 
 template <class T>
 std::unique_ptr<Component> cloneComponent(const T& c) {

@@ -22,7 +22,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     return it->second();
 }
 
-bool ComponentRegistry::Has(const std::string& name) { return table().count(name) != 0; }
+bool ComponentRegistry::Has(const std::string& name) {
+    return table().count(name) != 0;
+}
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;

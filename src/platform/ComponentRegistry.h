@@ -9,7 +9,7 @@ class Component;
 // Component types by name: the template loader creates components from it and the class
 // lookup by name of the utilities searches it.
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static bool Register(const std::string& name, Factory factory);
     static std::unique_ptr<Component> Create(const std::string& name);  // null when unknown
@@ -18,6 +18,6 @@ public:
 };
 
 // Put once in the .cpp of each concrete component type.
-#define REGISTER_COMPONENT(T)                                                   \
+#define REGISTER_COMPONENT(T)                                            \
     static const bool cp_registered_##T = ::ComponentRegistry::Register( \
         T::kTypeName, [] { return std::unique_ptr<Component>(new T()); })

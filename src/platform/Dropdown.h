@@ -15,7 +15,7 @@ class Text;
 // the value changes, like the engine's widget; `SetValueWithoutNotify` does not.
 class Dropdown : public Component, public IPointerClickHandler {
     CP_COMPONENT(Dropdown)
-public:
+  public:
     Ref<Text> captionText;  // template field "caption": "@path"
     float itemHeight = 110;
 
@@ -38,7 +38,7 @@ public:
     void OnDestroy() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
-private:
+  private:
     void pick(int index);
     std::vector<std::string> options_;
     int value_ = 0;

@@ -7,7 +7,7 @@
 // subscriber may remove itself while being called.
 template <class... Args>
 class Event {
-public:
+  public:
     int Add(std::function<void(Args...)> fn) {
         int id = nextId_++;
         subs_.emplace_back(id, std::move(fn));
@@ -24,7 +24,7 @@ public:
         for (auto& s : copy) s.second(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void(Args...)>>> subs_;
     int nextId_ = 1;
 };

@@ -13,11 +13,16 @@
 namespace {
 bool handles(Component* c, PointerEventKind kind) {
     switch (kind) {
-        case PointerEventKind::Enter: return dynamic_cast<IPointerEnterHandler*>(c) != nullptr;
-        case PointerEventKind::Exit: return dynamic_cast<IPointerExitHandler*>(c) != nullptr;
-        case PointerEventKind::Down: return dynamic_cast<IPointerDownHandler*>(c) != nullptr;
-        case PointerEventKind::Up: return dynamic_cast<IPointerUpHandler*>(c) != nullptr;
-        case PointerEventKind::Click: return dynamic_cast<IPointerClickHandler*>(c) != nullptr;
+        case PointerEventKind::Enter:
+            return dynamic_cast<IPointerEnterHandler*>(c) != nullptr;
+        case PointerEventKind::Exit:
+            return dynamic_cast<IPointerExitHandler*>(c) != nullptr;
+        case PointerEventKind::Down:
+            return dynamic_cast<IPointerDownHandler*>(c) != nullptr;
+        case PointerEventKind::Up:
+            return dynamic_cast<IPointerUpHandler*>(c) != nullptr;
+        case PointerEventKind::Click:
+            return dynamic_cast<IPointerClickHandler*>(c) != nullptr;
     }
     return false;
 }
@@ -38,7 +43,8 @@ void collect(GameObject* g, Vec2 world, std::vector<GameObject*>& out) {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screenPoint) const {
     // Through the main camera, as the renderer draws; without one the canvas sits on the origin.
     Camera* cam = Camera::main();
-    Vec2 world = cam ? cam->ScreenToWorldPoint(screenPoint).xy() : screenPoint * Canvas::kWorldPerUnit;
+    Vec2 world =
+        cam ? cam->ScreenToWorldPoint(screenPoint).xy() : screenPoint * Canvas::kWorldPerUnit;
     std::vector<Canvas*> canvases;
     for (GameObject* r : world_.roots())
         if (r->activeSelf())
@@ -64,11 +70,21 @@ bool EventSystem::Execute(GameObject* target, PointerEventKind kind, const Point
         any = true;
         World::Guard(c, "pointer handler", [&] {
             switch (kind) {
-                case PointerEventKind::Enter: dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(data); break;
-                case PointerEventKind::Exit: dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(data); break;
-                case PointerEventKind::Down: dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(data); break;
-                case PointerEventKind::Up: dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(data); break;
-                case PointerEventKind::Click: dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(data); break;
+                case PointerEventKind::Enter:
+                    dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(data);
+                    break;
+                case PointerEventKind::Exit:
+                    dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(data);
+                    break;
+                case PointerEventKind::Down:
+                    dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(data);
+                    break;
+                case PointerEventKind::Up:
+                    dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(data);
+                    break;
+                case PointerEventKind::Click:
+                    dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(data);
+                    break;
             }
         });
     }
@@ -86,13 +102,16 @@ void EventSystem::updateHover(GameObject* hit, PointerEventData& data) {
     std::vector<Ref<GameObject>> chain;
     for (GameObject* g = hit; g; g = g->parent()) chain.emplace_back(g);
     auto inChain = [](const std::vector<Ref<GameObject>>& list, GameObject* g) {
-        return std::any_of(list.begin(), list.end(), [g](const Ref<GameObject>& r) { return r.get() == g; });
+        return std::any_of(list.begin(), list.end(),
+                           [g](const Ref<GameObject>& r) { return r.get() == g; });
     };
     // Exits first (leaf upwards), then enters (leaf upwards), as the pointer moves over.
     for (auto& old : hoverChain_)
-        if (GameObject* g = old.get(); g && !inChain(chain, g)) Execute(g, PointerEventKind::Exit, data);
+        if (GameObject* g = old.get(); g && !inChain(chain, g))
+            Execute(g, PointerEventKind::Exit, data);
     for (auto& now : chain)
-        if (GameObject* g = now.get(); g && !inChain(hoverChain_, g)) Execute(g, PointerEventKind::Enter, data);
+        if (GameObject* g = now.get(); g && !inChain(hoverChain_, g))
+            Execute(g, PointerEventKind::Enter, data);
     hoverChain_ = std::move(chain);
     hovered_ = Ref<GameObject>(hit);
 }
@@ -105,7 +124,8 @@ void EventSystem::Process(const PointerEvent& e) {
     data.hovered = Ref<GameObject>(hit);
     updateHover(hit, data);
     switch (e.kind) {
-        case PointerEvent::Kind::Move: break;
+        case PointerEvent::Kind::Move:
+            break;
         case PointerEvent::Kind::Down: {
             pressTarget_ = Ref<GameObject>(FindHandler(hit, PointerEventKind::Down));
             clickTarget_ = Ref<GameObject>(FindHandler(hit, PointerEventKind::Click));
@@ -119,7 +139,8 @@ void EventSystem::Process(const PointerEvent& e) {
             if (GameObject* upTarget = FindHandler(press, PointerEventKind::Up); upTarget == press)
                 Execute(press, PointerEventKind::Up, data);
             GameObject* clickNow = FindHandler(hit, PointerEventKind::Click);
-            if (clickTarget_ && clickNow == clickTarget_.get()) Execute(clickNow, PointerEventKind::Click, data);
+            if (clickTarget_ && clickNow == clickTarget_.get())
+                Execute(clickNow, PointerEventKind::Click, data);
             pressTarget_.reset();
             clickTarget_.reset();
             break;

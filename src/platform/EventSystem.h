@@ -14,7 +14,7 @@ struct PointerEvent;
 // release on the same object. Enter and exit go to every object of the hovered chain that is
 // entered or left.
 class EventSystem {
-public:
+  public:
     explicit EventSystem(World& world) : world_(world) {}
 
     void Process(const PointerEvent& e);
@@ -27,7 +27,7 @@ public:
     static GameObject* FindHandler(GameObject* start, PointerEventKind kind);
     GameObject* hovered() const { return hovered_.get(); }
 
-private:
+  private:
     void updateHover(GameObject* hit, PointerEventData& data);
     World& world_;
     Ref<GameObject> hovered_;

@@ -19,7 +19,7 @@ class World;
 // Rectangles are anchored at the parent's pivot point: the anchored position is the local
 // position's x and y, and the rectangle spans sizeDelta around the pivot.
 class GameObject : public Object {
-public:
+  public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     World& world() const { return *world_; }
@@ -43,7 +43,7 @@ public:
     // Child by name, or a path of child names separated by '/'. Inactive children are found.
     GameObject* Find(const std::string& path) const;
     bool IsChildOf(const GameObject* ancestor) const;  // true for itself too
-    std::string path() const;  // "Canvas/PanelsRoot/PanelMain"
+    std::string path() const;                          // "Canvas/PanelsRoot/PanelMain"
 
     // --- transform
     Vec3 localPosition() const { return localPosition_; }
@@ -69,7 +69,9 @@ public:
     Vec2 pivot() const { return pivot_; }
     void setPivot(Vec2 p) { pivot_ = p; }
     Vec2 anchoredPosition() const { return localPosition_.xy(); }
-    void setAnchoredPosition(Vec2 p) { localPosition_.x = p.x, localPosition_.y = p.y, ++transformVersion_; }
+    void setAnchoredPosition(Vec2 p) {
+        localPosition_.x = p.x, localPosition_.y = p.y, ++transformVersion_;
+    }
     // Local-space rectangle: min corner and size.
     Vec2 rectMin() const { return {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y}; }
     // World corners in the order bottom-left, top-left, top-right, bottom-right.
@@ -112,7 +114,7 @@ public:
     Component* AddComponentByName(const std::string& typeName);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class TemplateLoader;
     explicit GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}

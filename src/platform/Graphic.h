@@ -9,7 +9,7 @@ class Material;
 // Base of the drawn UI elements (images and text labels): colour with alpha, an optional
 // material and the pointer-hit switch.
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     std::shared_ptr<Material> material;  // none: the default look

@@ -10,7 +10,7 @@ class Sprite;
 // top). A slice border > 0 draws the sprite nine-sliced with corners of that many canvas units.
 class Image : public Graphic {
     CP_COMPONENT(Image)
-public:
+  public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
     std::shared_ptr<Sprite> sprite;
     FillMethod fillMethod = FillMethod::None;

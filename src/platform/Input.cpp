@@ -24,7 +24,15 @@ void InputState::Apply(const PointerEvent& e) {
     }
 }
 
-Vec2 Input::mousePosition() { return World::Get().input().mousePosition(); }
-bool Input::GetMouseButton(int b) { return World::Get().input().GetMouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { return World::Get().input().GetMouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { return World::Get().input().GetMouseButtonUp(b); }
+Vec2 Input::mousePosition() {
+    return World::Get().input().mousePosition();
+}
+bool Input::GetMouseButton(int b) {
+    return World::Get().input().GetMouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return World::Get().input().GetMouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return World::Get().input().GetMouseButtonUp(b);
+}

@@ -13,7 +13,7 @@ struct PointerEvent {
 };
 
 class InputState {
-public:
+  public:
     void Queue(PointerEvent e) { pending_.push_back(e); }
     std::vector<PointerEvent> TakePending();
     // Called by the World when it applies this frame's events.
@@ -25,7 +25,7 @@ public:
     bool GetMouseButtonDown(int button) const { return button == 0 && downThisFrame_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && upThisFrame_; }
 
-private:
+  private:
     std::vector<PointerEvent> pending_;
     Vec2 position_{};
     bool held_ = false;
@@ -35,7 +35,7 @@ private:
 
 // Static access to the current world's pointer, for game code.
 class Input {
-public:
+  public:
     static Vec2 mousePosition();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

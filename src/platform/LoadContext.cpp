@@ -48,14 +48,17 @@ void LoadContext::read(const Json& j, const char* key, std::string& v) const {
 }
 void LoadContext::read(const Json& j, const char* key, Vec2& v) const {
     if (auto* f = field(j, key)) {
-        if (!f->is_array() || f->size() < 2) fail(std::string("field '") + key + "' must be [x, y]");
+        if (!f->is_array() || f->size() < 2)
+            fail(std::string("field '") + key + "' must be [x, y]");
         v = {(*f)[0].get<float>(), (*f)[1].get<float>()};
     }
 }
 void LoadContext::read(const Json& j, const char* key, Vec3& v) const {
     if (auto* f = field(j, key)) {
-        if (!f->is_array() || f->size() < 2) fail(std::string("field '") + key + "' must be [x, y, z]");
-        v = {(*f)[0].get<float>(), (*f)[1].get<float>(), f->size() > 2 ? (*f)[2].get<float>() : 0.0f};
+        if (!f->is_array() || f->size() < 2)
+            fail(std::string("field '") + key + "' must be [x, y, z]");
+        v = {(*f)[0].get<float>(), (*f)[1].get<float>(),
+             f->size() > 2 ? (*f)[2].get<float>() : 0.0f};
     }
 }
 void LoadContext::read(const Json& j, const char* key, Color& v) const {
@@ -103,7 +106,8 @@ void LoadContext::read(const Json& j, const char* key, std::shared_ptr<AudioClip
 void LoadContext::read(const Json& j, const char* key, std::vector<std::string>& v) const {
     if (auto* f = field(j, key)) v = f->get<std::vector<std::string>>();
 }
-void LoadContext::read(const Json& j, const char* key, std::vector<std::shared_ptr<Sprite>>& v) const {
+void LoadContext::read(const Json& j, const char* key,
+                       std::vector<std::shared_ptr<Sprite>>& v) const {
     if (auto* f = field(j, key)) {
         v.clear();
         for (auto& e : *f) {

@@ -17,14 +17,14 @@ class AudioClip;
 
 // A template or scene that cannot be built; the message names the file and the field.
 class TemplateError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Reads component fields while a template is instantiated. References to objects ("@path")
 // are resolved after the whole tree exists, so a field may point forwards.
 class LoadContext {
-public:
+  public:
     LoadContext(std::string source, GameObject* root) : source_(std::move(source)), root_(root) {}
 
     const std::string& source() const { return source_; }
@@ -81,9 +81,11 @@ public:
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void runDeferred();
 
-    [[noreturn]] void fail(const std::string& what) const { throw TemplateError(source_ + ": " + what); }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw TemplateError(source_ + ": " + what);
+    }
 
-private:
+  private:
     std::string source_;
     GameObject* root_;
     bool sceneMode_ = false;

@@ -18,10 +18,14 @@ LogState& state() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -29,7 +33,8 @@ const char* Log::LevelName(LogLevel level) {
 void Log::Write(LogLevel level, const std::string& text) {
     auto& s = state();
     LogLine line{level, text};
-    if (s.console && level >= s.consoleLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    if (s.console && level >= s.consoleLevel)
+        std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     // Copy: a sink may remove itself while being called.
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(line);
@@ -42,14 +47,22 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { state().sinks.erase(id); }
-void Log::SetConsoleLevel(LogLevel level) { state().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool on) { state().console = on; }
+void Log::RemoveSink(int id) {
+    state().sinks.erase(id);
+}
+void Log::SetConsoleLevel(LogLevel level) {
+    state().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool on) {
+    state().console = on;
+}
 
 LogCapture::LogCapture() {
     sinkId_ = Log::AddSink([this](const LogLine& l) { lines_.push_back(l); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+}
 
 std::vector<LogLine> LogCapture::take() {
     std::vector<LogLine> out;

@@ -13,7 +13,7 @@ struct LogLine {
 // The diagnostic log. Lines go to every sink; stderr gets warnings and errors (and info when
 // verbose). Tests and the state dump read lines back through a capture.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
     static void Debug(const std::string& text) { Write(LogLevel::Debug, text); }
     static void Info(const std::string& text) { Write(LogLevel::Info, text); }
@@ -32,7 +32,7 @@ public:
 
 // Records every line written while it lives; used by tests and the state dump.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -43,7 +43,7 @@ public:
     int count(LogLevel level) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     int sinkId_;
     std::vector<LogLine> lines_;
 };

@@ -10,7 +10,7 @@
 // shaders the game uses ("spotlight": "_Center", "_Silder"; "refresh": "_Interval").
 // Copies are independent: `std::make_shared<Material>(*other)`.
 class Material : public Object {
-public:
+  public:
     Material() = default;
     explicit Material(std::string shader) : shader_(std::move(shader)) {}
     const std::string& shader() const { return shader_; }
@@ -23,7 +23,7 @@ public:
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, Vec4>& vectors() const { return vectors_; }
 
-private:
+  private:
     std::string shader_;
     std::map<std::string, float> floats_;
     std::map<std::string, Vec4> vectors_;

@@ -10,9 +10,13 @@ std::unordered_map<int, Object*>& registry() {
 int nextId = 1;
 }  // namespace
 
-Object::Object() : id_(nextId++) { registry()[id_] = this; }
+Object::Object() : id_(nextId++) {
+    registry()[id_] = this;
+}
 Object::Object(const Object&) : Object() {}
-Object::~Object() { registry().erase(id_); }
+Object::~Object() {
+    registry().erase(id_);
+}
 
 Object* Object::FindById(int id) {
     auto& r = registry();
@@ -20,4 +24,6 @@ Object* Object::FindById(int id) {
     return it == r.end() ? nullptr : it->second;
 }
 
-int Object::LiveCount() { return static_cast<int>(registry().size()); }
+int Object::LiveCount() {
+    return static_cast<int>(registry().size());
+}

@@ -5,7 +5,7 @@
 // Ids are unique for the whole program run and never reused, so a stale id simply finds
 // nothing; that is what makes `Ref<T>` read as none once its object is gone.
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with a new id
     Object& operator=(const Object&) { return *this; }
@@ -15,6 +15,6 @@ public:
     static Object* FindById(int id);
     static int LiveCount();
 
-private:
+  private:
     int id_;
 };

@@ -17,14 +17,14 @@
 // Fields refer to objects of the same template by path ("@" the root, "@Top/Goal" below it)
 // and to assets by resource path.
 class Prefab : public Object {
-public:
+  public:
     Prefab(std::string resourcePath, Json root)
         : path_(std::move(resourcePath)), root_(std::move(root)) {}
     const std::string& path() const { return path_; }
     const Json& root() const { return root_; }
     std::string name() const { return root_.value("name", std::string("Object")); }
 
-private:
+  private:
     std::string path_;
     Json root_;
 };

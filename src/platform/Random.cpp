@@ -7,8 +7,12 @@ std::mt19937_64& engine() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { engine().seed(seed); }
-std::mt19937_64& Random::Engine() { return engine(); }
+void Random::Seed(uint64_t seed) {
+    engine().seed(seed);
+}
+std::mt19937_64& Random::Engine() {
+    return engine();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -23,4 +27,6 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * t);
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}

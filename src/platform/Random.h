@@ -5,7 +5,7 @@
 // The shared, seedable random source (`--seed N`). Range draws follow the usual game-engine
 // convention: integers from min included to max excluded, floats with both bounds included.
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

@@ -9,8 +9,10 @@ Vec3 toWorld(Vec2 screen, const Camera* camera) {
 }
 }  // namespace
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec2 screenPoint,
-                                                              const Camera* camera, Vec2& localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const GameObject& rect,
+                                                              Vec2 screenPoint,
+                                                              const Camera* camera,
+                                                              Vec2& localPoint) {
     Vec3 s = rect.lossyScale();
     if (s.x == 0 || s.y == 0) return false;
     localPoint = rect.InverseTransformPoint(toWorld(screenPoint, camera)).xy();

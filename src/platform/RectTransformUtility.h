@@ -8,7 +8,7 @@ class Camera;
 // point is taken through it into the world; without one (an overlay canvas) the point is used
 // as a world point as it is.
 class RectTransformUtility {
-public:
+  public:
     static bool ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec2 screenPoint,
                                                    const Camera* camera, Vec2& localPoint);
     static bool RectangleContainsScreenPoint(const GameObject& rect, Vec2 screenPoint,

@@ -10,13 +10,12 @@
 // never dangles. Keep raw pointers for the length of one call at most.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : id_(p ? p->instanceId() : 0) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& o) : id_(o.id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& o) : id_(o.id()) {}
 
     T* get() const {
         if (id_ == 0) return nullptr;
@@ -34,7 +33,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     int id_ = 0;
 };
 

@@ -1,10 +1,11 @@
 #include "platform/Resources.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -54,7 +55,8 @@ fs::path Resources::DefaultRoot() {
     if (n > 0) {
         buf[n] = 0;
         fs::path exe(buf);
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path())
             if (fs::exists(dir / "assets" / "Scenes")) return dir / "assets";
     }
     return fs::absolute("assets");
@@ -64,19 +66,25 @@ void Resources::SetRoot(const fs::path& dir) {
     ClearCache();
     cache().root = dir;
 }
-const fs::path& Resources::Root() { return cache().root; }
+const fs::path& Resources::Root() {
+    return cache().root;
+}
 
 void Resources::CheckPath(const std::string& path) {
-    bool bad = path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos ||
-               path.find('\\') != std::string::npos || path.find('\0') != std::string::npos;
+    bool bad = path.empty() || path[0] == '/' || path[0] == '\\' ||
+               path.find(':') != std::string::npos || path.find('\\') != std::string::npos ||
+               path.find('\0') != std::string::npos;
     if (!bad) {
         for (auto& part : fs::path(path))
             if (part == "..") bad = true;
     }
-    if (bad) throw ResourcePathError("resource path '" + path + "' is refused: it would leave the assets folder");
+    if (bad)
+        throw ResourcePathError("resource path '" + path +
+                                "' is refused: it would leave the assets folder");
 }
 
-std::optional<fs::path> Resources::Resolve(const std::string& path, std::initializer_list<const char*> exts) {
+std::optional<fs::path> Resources::Resolve(const std::string& path,
+                                           std::initializer_list<const char*> exts) {
     CheckPath(path);
     for (const char* ext : exts) {
         fs::path p = Root() / (path + ext);
@@ -106,7 +114,8 @@ std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
     try {
         j = Json::parse(*text);
     } catch (const std::exception& e) {
-        Log::Error("template '" + path + "' (" + file->string() + ") is not valid JSON: " + e.what());
+        Log::Error("template '" + path + "' (" + file->string() +
+                   ") is not valid JSON: " + e.what());
         return nullptr;
     }
     if (!j.is_object()) {
@@ -151,7 +160,8 @@ std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
             for (auto& [k, v] : j["floats"].items()) m->SetFloat(k, v.get<float>());
         if (j.contains("vectors"))
             for (auto& [k, v] : j["vectors"].items())
-                m->SetVector(k, {v.at(0).get<float>(), v.at(1).get<float>(), v.size() > 2 ? v[2].get<float>() : 0,
+                m->SetVector(k, {v.at(0).get<float>(), v.at(1).get<float>(),
+                                 v.size() > 2 ? v[2].get<float>() : 0,
                                  v.size() > 3 ? v[3].get<float>() : 0});
         c.materials[path] = m;
         return m;

@@ -11,7 +11,7 @@ class Material;
 
 // A resource path that would leave the assets root.
 class ResourcePathError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -20,7 +20,7 @@ public:
 // <root>/langs.csv. Paths with "..", a leading '/' or a drive are refused with an error.
 // Loaded assets are cached by path.
 class Resources {
-public:
+  public:
     static void SetRoot(const std::filesystem::path& dir);
     static const std::filesystem::path& Root();
     // Root from $CLUSTERPOP_ASSETS, else ./assets, else next to the executable.

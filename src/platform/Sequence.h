@@ -19,7 +19,7 @@ struct WaitUntil {
 };
 
 class Sequence {
-public:
+  public:
     enum class WaitKind { None, Frame, Seconds, Until };
 
     struct promise_type {
@@ -59,7 +59,7 @@ public:
     Handle release() { return std::exchange(h_, {}); }
     bool valid() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_;
 };
 

@@ -9,7 +9,9 @@ std::unique_ptr<SettingsStore>& current() {
 }
 }  // namespace
 
-SettingsStore& Settings::Get() { return *current(); }
+SettingsStore& Settings::Get() {
+    return *current();
+}
 void Settings::Install(std::unique_ptr<SettingsStore> store) {
     current() = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
 }

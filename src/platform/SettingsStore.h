@@ -4,7 +4,7 @@
 
 // The key-value settings store: integer, float and string entries by key.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual int GetInt(const std::string& key, int def) = 0;
     virtual float GetFloat(const std::string& key, float def) = 0;
@@ -18,7 +18,7 @@ public:
 
 // The store the game uses. Until one is installed it is an in-memory store.
 class Settings {
-public:
+  public:
     static SettingsStore& Get();
     static void Install(std::unique_ptr<SettingsStore> store);
 };

@@ -8,7 +8,7 @@
 // ("builtin:white", "builtin:circle"). The renderer owns the texture; `pixelWidth`/`pixelHeight`
 // come from the PNG header without decoding it.
 class Sprite : public Object {
-public:
+  public:
     explicit Sprite(std::string resourcePath, std::string file = {}, int w = 0, int h = 0)
         : path_(std::move(resourcePath)), file_(std::move(file)), w_(w), h_(h) {}
     const std::string& path() const { return path_; }
@@ -18,7 +18,7 @@ public:
     bool builtin() const { return file_.empty(); }
     static std::shared_ptr<Sprite> Builtin(const std::string& name);  // "builtin:" + name
 
-private:
+  private:
     std::string path_;
     std::string file_;
     int w_, h_;

@@ -49,13 +49,17 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& file) : file_(file) {
         sideAside += suffix;
         if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
     }
-    Log::Error("settings store '" + file_.string() + "' could not be read; moved it to '" + aside.string() +
-               "' and started with default settings");
+    Log::Error("settings store '" + file_.string() + "' could not be read; moved it to '" +
+               aside.string() + "' and started with default settings");
     recovered_ = true;
-    if (!open()) Log::Error("settings store '" + file_.string() + "' cannot be created; settings will not be kept");
+    if (!open())
+        Log::Error("settings store '" + file_.string() +
+                   "' cannot be created; settings will not be kept");
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { close(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    close();
+}
 
 void SqliteSettingsStore::close() {
     if (db_) sqlite3_close(db_);
@@ -63,7 +67,8 @@ void SqliteSettingsStore::close() {
 }
 
 bool SqliteSettingsStore::open() {
-    int rc = sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file_.string().c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, 2000);
     std::string err;
@@ -77,12 +82,14 @@ bool SqliteSettingsStore::open() {
               err))
         return false;
     Stmt check;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check.s, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check.s, nullptr) != SQLITE_OK)
+        return false;
     if (sqlite3_step(check.s) != SQLITE_ROW) return false;
     auto* res = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
     if (!res || std::string(res) != "ok") return false;
     Stmt probe;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries LIMIT 1;", -1, &probe.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries LIMIT 1;", -1, &probe.s,
+                           nullptr) != SQLITE_OK)
         return false;
     int step = sqlite3_step(probe.s);
     return step == SQLITE_ROW || step == SQLITE_DONE;
@@ -93,8 +100,8 @@ template <class F>
 bool readEntry(sqlite3* db, const std::string& key, const char* kind, F take) {
     if (!db) return false;
     Stmt st;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2;", -1, &st.s, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2;", -1, &st.s,
+                           nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st.s, 2, kind, -1, SQLITE_STATIC);
@@ -103,7 +110,9 @@ bool readEntry(sqlite3* db, const std::string& key, const char* kind, F take) {
         take(st.s);
         return true;
     }
-    if (rc != SQLITE_DONE) Log::Error(std::string("settings store read of '") + key + "' failed: " + sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE)
+        Log::Error(std::string("settings store read of '") + key +
+                   "' failed: " + sqlite3_errmsg(db));
     return false;
 }
 
@@ -115,14 +124,16 @@ void writeEntry(sqlite3* db, const std::string& key, const char* kind, B bind) {
         "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;";
     if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("settings store write of '") + key + "' failed: " + sqlite3_errmsg(db));
+        Log::Error(std::string("settings store write of '") + key +
+                   "' failed: " + sqlite3_errmsg(db));
         return;
     }
     sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st.s, 2, kind, -1, SQLITE_STATIC);
     bind(st.s);
     if (sqlite3_step(st.s) != SQLITE_DONE)
-        Log::Error(std::string("settings store write of '") + key + "' failed: " + sqlite3_errmsg(db));
+        Log::Error(std::string("settings store write of '") + key +
+                   "' failed: " + sqlite3_errmsg(db));
 }
 }  // namespace
 
@@ -134,7 +145,8 @@ int SqliteSettingsStore::GetInt(const std::string& key, int def) {
 
 float SqliteSettingsStore::GetFloat(const std::string& key, float def) {
     float v = def;
-    readEntry(db_, key, "float", [&](sqlite3_stmt* s) { v = static_cast<float>(sqlite3_column_double(s, 0)); });
+    readEntry(db_, key, "float",
+              [&](sqlite3_stmt* s) { v = static_cast<float>(sqlite3_column_double(s, 0)); });
     return v;
 }
 
@@ -156,13 +168,16 @@ void SqliteSettingsStore::SetFloat(const std::string& key, float v) {
 }
 
 void SqliteSettingsStore::SetString(const std::string& key, const std::string& v) {
-    writeEntry(db_, key, "string", [&v](sqlite3_stmt* s) { sqlite3_bind_text(s, 3, v.c_str(), -1, SQLITE_TRANSIENT); });
+    writeEntry(db_, key, "string",
+               [&v](sqlite3_stmt* s) { sqlite3_bind_text(s, 3, v.c_str(), -1, SQLITE_TRANSIENT); });
 }
 
 bool SqliteSettingsStore::HasKey(const std::string& key) {
     if (!db_) return false;
     Stmt st;
-    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM entries WHERE key = ?1;", -1, &st.s, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM entries WHERE key = ?1;", -1, &st.s, nullptr) !=
+        SQLITE_OK)
+        return false;
     sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     return sqlite3_step(st.s) == SQLITE_ROW;
 }
@@ -170,8 +185,9 @@ bool SqliteSettingsStore::HasKey(const std::string& key) {
 void SqliteSettingsStore::DeleteKey(const std::string& key) {
     if (!db_) return;
     Stmt st;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1;", -1, &st.s, nullptr) != SQLITE_OK) return;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1;", -1, &st.s, nullptr) !=
+        SQLITE_OK)
+        return;
     sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(st.s);
 }
-

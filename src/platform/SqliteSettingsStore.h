@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 // such a store is moved aside (settings.db.corrupt-<time>), reported in the log, and a new
 // store is started on defaults.
 class SqliteSettingsStore : public SettingsStore {
-public:
+  public:
     explicit SqliteSettingsStore(const std::filesystem::path& file);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -30,7 +30,7 @@ public:
     void DeleteKey(const std::string& key) override;
     bool recoveredFromCorruption() const { return recovered_; }
 
-private:
+  private:
     bool open();
     void close();
     std::filesystem::path file_;

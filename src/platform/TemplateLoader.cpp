@@ -93,7 +93,8 @@ void TemplateLoader::applyComponents(const Json& list, GameObject* obj, LoadCont
     }
 }
 
-GameObject* TemplateLoader::build(const Json& node, GameObject* parent, LoadContext& ctx, int depth) {
+GameObject* TemplateLoader::build(const Json& node, GameObject* parent, LoadContext& ctx,
+                                  int depth) {
     if (depth > 32) ctx.fail("templates nested too deeply");
     if (!node.is_object()) ctx.fail("an object node must be a JSON object");
     GameObject* obj = nullptr;
@@ -123,10 +124,12 @@ GameObject* TemplateLoader::build(const Json& node, GameObject* parent, LoadCont
     }
     if (node.contains("name")) obj->setName(node["name"].get<std::string>());
     if (node.contains("active")) obj->activeSelf_ = node["active"].get<bool>();
-    if (node.contains("rect")) applyRect(node["rect"], obj, ctx.source() + " '" + obj->name() + "'");
+    if (node.contains("rect"))
+        applyRect(node["rect"], obj, ctx.source() + " '" + obj->name() + "'");
     if (node.contains("components")) applyComponents(node["components"], obj, ctx);
     if (node.contains("children")) {
-        if (!node["children"].is_array()) ctx.fail("\"children\" of '" + obj->name() + "' must be a list");
+        if (!node["children"].is_array())
+            ctx.fail("\"children\" of '" + obj->name() + "' must be a list");
         for (auto& ch : node["children"]) build(ch, obj, ctx, depth + 1);
     }
     return obj;
@@ -153,8 +156,8 @@ void TemplateLoader::finish(GameObject* root, GameObject* parent, bool keepLocal
     }
 }
 
-GameObject* TemplateLoader::Instantiate(const Prefab& prefab, GameObject* parent, const Vec3* position,
-                                        float rotation) {
+GameObject* TemplateLoader::Instantiate(const Prefab& prefab, GameObject* parent,
+                                        const Vec3* position, float rotation) {
     BuildScope scope;
     BuildScope* outer = g_scope;
     g_scope = &scope;

@@ -11,10 +11,14 @@ void Text::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "fontSize", fontSize);
     std::string align;
     ctx.read(j, "alignment", align);
-    if (align == "left") alignment = Align::Left;
-    else if (align == "right") alignment = Align::Right;
-    else if (align == "center") alignment = Align::Center;
-    else if (!align.empty()) ctx.fail("alignment must be left, center or right");
+    if (align == "left")
+        alignment = Align::Left;
+    else if (align == "right")
+        alignment = Align::Right;
+    else if (align == "center")
+        alignment = Align::Center;
+    else if (!align.empty())
+        ctx.fail("alignment must be left, center or right");
     ctx.read(j, "bold", bold);
     ctx.read(j, "outlineColor", outlineColor);
     ctx.read(j, "outlineWidth", outlineWidth);

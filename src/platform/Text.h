@@ -6,7 +6,7 @@
 // A text label drawn in the object's rectangle. Font size in canvas units.
 class Text : public Graphic {
     CP_COMPONENT(Text)
-public:
+  public:
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 48;

@@ -11,8 +11,10 @@
 float EvaluateEase(Ease ease, float t, float amplitude, float period) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
         case Ease::OutCubic: {
             float u = 1.0f - t;
             return 1.0f - u * u * u;
@@ -30,7 +32,8 @@ float EvaluateEase(Ease ease, float t, float amplitude, float period) {
     return t;
 }
 
-TweenManager::Handle TweenManager::Add(int targetId, float duration, std::function<void(float)> apply) {
+TweenManager::Handle TweenManager::Add(int targetId, float duration,
+                                       std::function<void(float)> apply) {
     auto t = std::make_shared<Tween>();
     t->targetId = targetId;
     t->duration = duration;
@@ -70,7 +73,8 @@ void TweenManager::Advance(float dt, long frame) {
 }
 
 int TweenManager::activeCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->isActive(); }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->isActive(); }));
 }
 
 void TweenManager::KillAll() {
@@ -79,7 +83,9 @@ void TweenManager::KillAll() {
 }
 
 namespace {
-TweenManager& mgr() { return World::Get().tweens(); }
+TweenManager& mgr() {
+    return World::Get().tweens();
+}
 template <class T>
 T lerp(T a, T b, float t) {
     return a + (b - a) * t;
@@ -122,8 +128,8 @@ TweenManager::Handle TweenManager::Fade(Graphic* gr, float alpha, float duration
     });
 }
 
-TweenManager::Handle TweenManager::Int64(int64_t from, int64_t to, float duration, std::function<void(int64_t)> set,
-                                         GameObject* target) {
+TweenManager::Handle TweenManager::Int64(int64_t from, int64_t to, float duration,
+                                         std::function<void(int64_t)> set, GameObject* target) {
     return mgr().Add(target ? target->instanceId() : 0, duration, [from, to, set](float t) {
         double v = static_cast<double>(from) + static_cast<double>(to - from) * t;
         set(static_cast<int64_t>(std::llround(v)));

@@ -17,9 +17,15 @@ float EvaluateEase(Ease ease, float t, float amplitude = 1.70158f, float period 
 // from the next frame on and ends exactly on its end value. A tween whose target object is
 // destroyed stops without calling back.
 class Tween {
-public:
-    Tween& SetEase(Ease e) { ease = e; return *this; }
-    Tween& OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
+  public:
+    Tween& SetEase(Ease e) {
+        ease = e;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        onComplete = std::move(fn);
+        return *this;
+    }
     void Kill() { killed = true; }
     bool isActive() const { return !killed && !completed; }
 
@@ -37,7 +43,7 @@ public:
 };
 
 class TweenManager {
-public:
+  public:
     using Handle = std::shared_ptr<Tween>;
     Handle Add(int targetId, float duration, std::function<void(float)> apply);
     void Advance(float dt, long frame);
@@ -52,6 +58,6 @@ public:
     static Handle Int64(int64_t from, int64_t to, float duration, std::function<void(int64_t)> set,
                         GameObject* target = nullptr);
 
-private:
+  private:
     std::vector<Handle> tweens_;
 };

@@ -51,13 +51,17 @@ World::~World() {
     if (g_current == this) g_current = previous_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 World& World::Get() {
     if (!g_current) throw std::logic_error("no world");
     return *g_current;
 }
 
-double World::realtimeSinceStartup() const { return nowSeconds() - realStart_; }
+double World::realtimeSinceStartup() const {
+    return nowSeconds() - realStart_;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -78,7 +82,8 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
     return TemplateLoader(*this).Instantiate(prefab, parent);
 }
 
-GameObject* World::Instantiate(const Prefab& prefab, Vec3 position, float rotation, GameObject* parent) {
+GameObject* World::Instantiate(const Prefab& prefab, Vec3 position, float rotation,
+                               GameObject* parent) {
     return TemplateLoader(*this).Instantiate(prefab, parent, &position, rotation);
 }
 
@@ -88,7 +93,9 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
 
 void World::LoadScene(const std::string& resourcePath) {
     auto text = Resources::LoadText(resourcePath);
-    if (!text) throw TemplateError("scene '" + resourcePath + "' not found under " + Resources::Root().string());
+    if (!text)
+        throw TemplateError("scene '" + resourcePath + "' not found under " +
+                            Resources::Root().string());
     Json j;
     try {
         j = Json::parse(*text);
@@ -98,8 +105,12 @@ void World::LoadScene(const std::string& resourcePath) {
     TemplateLoader(*this).LoadScene(resourcePath, j);
 }
 
-void World::AttachRoot(GameObject* obj) { roots_.push_back(obj); }
-void World::DetachRoot(GameObject* obj) { std::erase(roots_, obj); }
+void World::AttachRoot(GameObject* obj) {
+    roots_.push_back(obj);
+}
+void World::DetachRoot(GameObject* obj) {
+    std::erase(roots_, obj);
+}
 
 GameObject* World::Find(const std::string& nameOrPath) const {
     auto slash = nameOrPath.find('/');
@@ -119,7 +130,8 @@ GameObject* World::Find(const std::string& nameOrPath) const {
         stack.pop_back();
         if (!g->activeSelf()) continue;
         if (g->name() == nameOrPath) return g;
-        for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = g->children().rbegin(); it != g->children().rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }
@@ -377,12 +389,17 @@ int World::AddFrameHook(std::function<void(float)> hook) {
     frameHooks_[id] = std::move(hook);
     return id;
 }
-void World::RemoveFrameHook(int id) { frameHooks_.erase(id); }
+void World::RemoveFrameHook(int id) {
+    frameHooks_.erase(id);
+}
 
 void World::ReportException(const Component* c, const char* what, const std::exception* e) {
     std::string who = "?";
-    if (c) who = std::string(c->typeName()) + " on '" + (c->gameObject() ? c->gameObject()->path() : "?") + "'";
-    Log::Error(std::string("exception in ") + what + " of " + who + ": " + (e ? e->what() : "unknown error"));
+    if (c)
+        who = std::string(c->typeName()) + " on '" +
+              (c->gameObject() ? c->gameObject()->path() : "?") + "'";
+    Log::Error(std::string("exception in ") + what + " of " + who + ": " +
+               (e ? e->what() : "unknown error"));
 }
 
 // ---------------------------------------------------------------- sequences
@@ -411,8 +428,9 @@ std::suspend_always Sequence::promise_type::await_transform(WaitUntil u) {
 SequenceHandle World::StartSequence(Component* host, Sequence seq) {
     if (!seq.valid()) return {};
     if (!host || !host->gameObject() || !host->gameObject()->activeInHierarchy()) {
-        Log::Error(std::string("cannot start a sequence on ") + (host ? host->typeName() : "nothing") +
-                   " because its object '" + (host && host->gameObject() ? host->gameObject()->path() : "?") +
+        Log::Error(std::string("cannot start a sequence on ") +
+                   (host ? host->typeName() : "nothing") + " because its object '" +
+                   (host && host->gameObject() ? host->gameObject()->path() : "?") +
                    "' is inactive");
         return {};
     }
@@ -480,8 +498,12 @@ void World::runSequences() {
         bool ready = false;
         switch (p.wait) {
             case Sequence::WaitKind::None:
-            case Sequence::WaitKind::Frame: ready = true; break;
-            case Sequence::WaitKind::Seconds: ready = time_ + kTimeEpsilon >= p.until; break;
+            case Sequence::WaitKind::Frame:
+                ready = true;
+                break;
+            case Sequence::WaitKind::Seconds:
+                ready = time_ + kTimeEpsilon >= p.until;
+                break;
             case Sequence::WaitKind::Until:
                 try {
                     ready = !p.predicate || p.predicate();

@@ -23,7 +23,7 @@ class EventSystem;
 // There is one current world at a time (`World::Current()`); the game's class-level services
 // reach the scene through it.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -121,7 +121,7 @@ public:
         }
     }
 
-private:
+  private:
     struct RunningSequence;
     struct DelayedDestroy {
         Ref<GameObject> obj;

@@ -5,7 +5,9 @@
 #include "platform/Prefab.h"
 #include "platform/World.h"
 
-std::map<int, std::unique_ptr<SimplePool::Pool>>* SimplePool::_pools() { return pools_.get(); }
+std::map<int, std::unique_ptr<SimplePool::Pool>>* SimplePool::_pools() {
+    return pools_.get();
+}
 
 SimplePool::Pool::Pool(std::shared_ptr<Prefab> prefab, int, GameObject* newParent)
     : _prefab(std::move(prefab)), _newParent(newParent) {}
@@ -41,10 +43,12 @@ void SimplePool::Init(const std::shared_ptr<Prefab>& prefab, int qty, GameObject
     if (!pools_) pools_ = std::make_unique<std::map<int, std::unique_ptr<Pool>>>();
     if (!prefab) return;
     auto& pools = *pools_;
-    if (!pools.count(prefab->instanceId())) pools[prefab->instanceId()] = std::make_unique<Pool>(prefab, qty, newParent);
+    if (!pools.count(prefab->instanceId()))
+        pools[prefab->instanceId()] = std::make_unique<Pool>(prefab, qty, newParent);
 }
 
-std::vector<GameObject*> SimplePool::Preload(const std::shared_ptr<Prefab>& prefab, int qty, GameObject* newParent) {
+std::vector<GameObject*> SimplePool::Preload(const std::shared_ptr<Prefab>& prefab, int qty,
+                                             GameObject* newParent) {
     if (!newParent) {
         if (!blockPools) blockPools = Ref<GameObject>(World::Get().CreateObject("ObjectPoolRoot"));
         newParent = blockPools.get();

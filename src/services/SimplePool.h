@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-
-#include "platform/GameObject.h"
 class Prefab;
 
 // A registry of object pools, one per template, keyed by the template's instance id. Spawn
 // hands out a queued instance (or makes one), Despawn deactivates and queues it again.
 class SimplePool {
-public:
+  public:
     static constexpr int DEFAULT_POOL_SIZE = 3;
 
     class Pool {
-    public:
+      public:
         Pool(std::shared_ptr<Prefab> prefab, int initialQty, GameObject* newParent);
         int StackCount() const { return static_cast<int>(_inactive.size()); }
         GameObject* Spawn(Vec3 pos, float rot);
@@ -29,14 +28,15 @@ public:
         std::vector<Ref<GameObject>> _active;
         std::set<int> MemberIDs;
 
-    private:
+      private:
         int _nextId = 1;
         std::shared_ptr<Prefab> _prefab;
         Ref<GameObject> _newParent;
     };
 
     static void Init(const std::shared_ptr<Prefab>& prefab, int qty, GameObject* newParent);
-    static std::vector<GameObject*> Preload(const std::shared_ptr<Prefab>& prefab, int qty, GameObject* newParent);
+    static std::vector<GameObject*> Preload(const std::shared_ptr<Prefab>& prefab, int qty,
+                                            GameObject* newParent);
     static GameObject* Spawn(const std::shared_ptr<Prefab>& prefab, Vec3 pos, float rot);
     static GameObject* Spawn(const std::shared_ptr<Prefab>& prefab) { return Spawn(prefab, {}, 0); }
     template <class T>
@@ -52,7 +52,7 @@ public:
 
     static std::map<int, std::unique_ptr<Pool>>* _pools();
 
-private:
+  private:
     static inline std::unique_ptr<std::map<int, std::unique_ptr<Pool>>> pools_;
     static inline Ref<GameObject> blockPools;
 };

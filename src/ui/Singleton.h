@@ -13,7 +13,7 @@
 // "Canvas/PanelsRoot" on the first Show, shown on top of its siblings, hidden for reuse.
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     static T* Instance() {
         if (T* t = instance_.get()) return t;
         World* w = World::Current();
@@ -33,12 +33,15 @@ public:
             auto prefab = Resources::LoadPrefab(path);
             if (!prefab) throw std::runtime_error("panel template '" + path + "' not found");
             GameObject* root = World::Get().Find("Canvas/PanelsRoot");
-            if (!root) throw std::runtime_error("the scene has no 'Canvas/PanelsRoot' for panel " + std::string(T::kTypeName));
+            if (!root)
+                throw std::runtime_error("the scene has no 'Canvas/PanelsRoot' for panel " +
+                                         std::string(T::kTypeName));
             GameObject* obj = World::Get().Instantiate(*prefab, root);
             T* t = obj->GetComponent<T>();
             if (!t) {
                 World::Get().DestroyImmediate(obj);
-                throw std::runtime_error("panel template '" + path + "' has no " + T::kTypeName + " component");
+                throw std::runtime_error("panel template '" + path + "' has no " + T::kTypeName +
+                                         " component");
             }
             instance_ = Ref<T>(t);
         }
@@ -51,6 +54,6 @@ public:
         if (T* t = Instance()) t->gameObject()->SetActive(false);
     }
 
-private:
+  private:
     static inline Ref<T> instance_;
 };

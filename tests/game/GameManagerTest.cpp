@@ -6,7 +6,7 @@
 #include "support/WorldFixture.h"
 
 class GameManagerTest : public WorldFixture {
-protected:
+  protected:
     GameManager* gm = nullptr;
     void SetUp() override {
         WorldFixture::SetUp();
@@ -41,7 +41,8 @@ TEST_F(GameManagerTest, CreationRegistersFindsTheCanvasAndSetsTheFrameRate) {
 TEST_F(GameManagerTest, EndlessLevelsRepeatLaterRowsWithRisingTargets) {
     table(30);
     int last = gm->mLevels->dataArray->back()->Target_Score();
-    EXPECT_EQ(gm->GetLevel(29), gm->mLevels->dataArray->at(29)) << "rows inside the table are the table's own";
+    EXPECT_EQ(gm->GetLevel(29), gm->mLevels->dataArray->at(29))
+        << "rows inside the table are the table's own";
     EXPECT_EQ(gm->GetLevel(29), gm->GetLevel(29));
     struct Case {
         int level, row, extra;
@@ -52,7 +53,8 @@ TEST_F(GameManagerTest, EndlessLevelsRepeatLaterRowsWithRisingTargets) {
         EXPECT_EQ(d->Level(), c.level);
         EXPECT_EQ(d->Target_Score(), last + c.extra) << c.level;
     }
-    EXPECT_NE(gm->GetLevel(30), gm->GetLevel(30)) << "a level past the end is a new copy every time";
+    EXPECT_NE(gm->GetLevel(30), gm->GetLevel(30))
+        << "a level past the end is a new copy every time";
     EXPECT_EQ(gm->mLevels->dataArray->at(10)->Level(), 11) << "the source row is untouched";
 }
 
@@ -76,7 +78,8 @@ TEST_F(GameManagerTest, BadIndexesAndTablesDoNotCrash) {
     EXPECT_EQ(rowOf(gm->GetLevel(-5)), 0) << "a negative stored level plays the first level";
     EXPECT_EQ(rowOf(gm->GetLevel(1)), 0) << "a one-row table repeats its row";
     EXPECT_EQ(rowOf(gm->GetLevel(7)), 0);
-    EXPECT_EQ(gm->GetLevel(100000000)->Target_Score(), INT32_MAX) << "far targets stop at the largest value";
+    EXPECT_EQ(gm->GetLevel(100000000)->Target_Score(), INT32_MAX)
+        << "far targets stop at the largest value";
 
     table(0);
     EXPECT_EQ(gm->GetLevel(0), nullptr);
@@ -97,7 +100,9 @@ TEST(LevelsTest, ReadsTheNineColumnsAndRejectsBadRows) {
     EXPECT_EQ(r.Prefab_Name(), "heart");
     EXPECT_EQ(t->dataArray->at(0)->Rate4(), 20);
     EXPECT_THROW(Levels::FromCsv("level,target\n1,2\n", "x"), std::runtime_error);
-    EXPECT_THROW(Levels::FromCsv("level,target_score,random_ball,prefab_name,rate0,rate1,rate2,rate3,rate4\n1,x,1,,1,1,1,1,1\n", "x"),
+    EXPECT_THROW(Levels::FromCsv("level,target_score,random_ball,prefab_name,rate0,rate1,rate2,"
+                                 "rate3,rate4\n1,x,1,,1,1,1,1,1\n",
+                                 "x"),
                  std::runtime_error);
 }
 

@@ -4,7 +4,7 @@
 #include "support/WorldFixture.h"
 
 class SimplePoolTest : public WorldFixture {
-protected:
+  protected:
     std::shared_ptr<Prefab> effect;
     void SetUp() override {
         WorldFixture::SetUp();
@@ -37,7 +37,8 @@ TEST_F(SimplePoolTest, PreloadMakesNamedInactiveChildrenAndSpawnsReuseOldestFirs
     GameObject* fresh = SimplePool::Spawn(effect, {3, 0, 0}, 0);
     EXPECT_EQ(fresh->name(), "Fx (21)");
     EXPECT_EQ(fresh->parent(), parent);
-    EXPECT_EQ(fresh->localPosition(), (Vec3{3, 0, 0})) << "a new instance under a parent is placed relative to it";
+    EXPECT_EQ(fresh->localPosition(), (Vec3{3, 0, 0}))
+        << "a new instance under a parent is placed relative to it";
 }
 
 TEST_F(SimplePoolTest, APoolKeepsItsFirstParentAndPreloadOnlyTopsUp) {
@@ -62,7 +63,8 @@ TEST_F(SimplePoolTest, UnpooledTemplatesAndForeignObjects) {
     auto* stranger = world().CreateObject("Stranger");
     Ref<GameObject> ref(stranger);
     SimplePool::Despawn(stranger);
-    EXPECT_TRUE(log.contains(LogLevel::Info, "Object 'Stranger' wasn't spawned from a pool. Destroying it instead."));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Info, "Object 'Stranger' wasn't spawned from a pool. Destroying it instead."));
     step();
     EXPECT_FALSE(ref);
 }

@@ -15,7 +15,7 @@ class Recorder : public Component,
                  public IPointerUpHandler,
                  public IPointerClickHandler {
     CP_COMPONENT(Recorder)
-public:
+  public:
     std::vector<std::string>* calls = nullptr;
     std::string tag = "R";
     std::function<void()> onUpdate;

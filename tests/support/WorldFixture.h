@@ -14,7 +14,7 @@
 // A fresh world on the headless clock (frames of exactly 1/60 s), an in-memory settings store
 // and a log capture, so a test reads as a timed story: step(frames), seconds(s), then look.
 class WorldFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store_ = new MemorySettingsStore();
         Settings::Install(std::unique_ptr<SettingsStore>(store_));
@@ -38,8 +38,9 @@ protected:
     // A temporary assets root; files are written relative to it.
     std::filesystem::path tempAssets() {
         if (tempRoot_.empty()) {
-            auto base = std::filesystem::temp_directory_path() /
-                        ("cp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+            auto base =
+                std::filesystem::temp_directory_path() /
+                ("cp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
             std::filesystem::create_directories(base);
             tempRoot_ = base;
             Resources::SetRoot(base);
@@ -55,7 +56,7 @@ protected:
 
     LogCapture log;
 
-private:
+  private:
     MemorySettingsStore* store_ = nullptr;
     std::unique_ptr<World> world_;
     std::filesystem::path tempRoot_;

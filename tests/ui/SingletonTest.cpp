@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ComponentRegistry.h"
-#include "ui/Singleton.h"
 #include "support/WorldFixture.h"
+#include "ui/Singleton.h"
 
 class TestPanelA : public Singleton<TestPanelA> {
     CP_COMPONENT(TestPanelA)
-public:
+  public:
     int enables = 0;
     void OnEnable() override { ++enables; }
 };
@@ -18,12 +18,14 @@ class TestPanelB : public Singleton<TestPanelB> {
 REGISTER_COMPONENT(TestPanelB);
 
 class SingletonTest : public WorldFixture {
-protected:
+  protected:
     GameObject* root = nullptr;
     void SetUp() override {
         WorldFixture::SetUp();
-        writeAsset("Prefabs/UI/TestPanelA.json", R"({"name": "TestPanelA", "components": [{"type": "TestPanelA"}]})");
-        writeAsset("Prefabs/UI/TestPanelB.json", R"({"name": "TestPanelB", "components": [{"type": "TestPanelB"}]})");
+        writeAsset("Prefabs/UI/TestPanelA.json",
+                   R"({"name": "TestPanelA", "components": [{"type": "TestPanelA"}]})");
+        writeAsset("Prefabs/UI/TestPanelB.json",
+                   R"({"name": "TestPanelB", "components": [{"type": "TestPanelB"}]})");
         auto* canvas = world().CreateObject("Canvas");
         root = world().CreateObject("PanelsRoot", canvas);
     }
@@ -39,7 +41,8 @@ TEST_F(SingletonTest, ShowCreatesOnceUnderPanelsRootAndPutsItOnTop) {
     EXPECT_EQ(TestPanelA::I(), a);
     EXPECT_EQ(a->gameObject()->parent(), root);
     TestPanelB::Show();
-    EXPECT_EQ(root->GetChild(1), TestPanelB::Instance()->gameObject()) << "the last shown is drawn on top";
+    EXPECT_EQ(root->GetChild(1), TestPanelB::Instance()->gameObject())
+        << "the last shown is drawn on top";
     TestPanelA::Show();
     EXPECT_EQ(root->childCount(), 2) << "no second instance";
     EXPECT_EQ(root->GetChild(1), a->gameObject());
