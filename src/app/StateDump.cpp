@@ -19,6 +19,18 @@ void walk(GameObject* g, Json& texts, Json& buttons) {
 }
 }  // namespace
 
+StateDump::StateDump(World& world) : world_(world) {
+    sinkId_ = Log::AddSink([this](const LogLine& l) {
+        if (l.level == LogLevel::Debug) return;
+        log_.push_back(l);
+        if (log_.size() > kMaxLogLines) log_.pop_front();
+    });
+}
+
+StateDump::~StateDump() {
+    Log::RemoveSink(sinkId_);
+}
+
 Json StateDump::Build() {
     Json j;
     j["frame"] = world_.frameCount();
@@ -43,10 +55,8 @@ Json StateDump::Build() {
     j["buttons"] = buttons;
     for (auto& [key, fn] : providers_) j[key] = fn();
     Json log = Json::array();
-    for (auto& l : log_.take()) {
-        if (l.level == LogLevel::Debug) continue;
-        log.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});
-    }
+    for (auto& l : log_) log.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});
+    log_.clear();
     j["log"] = log;
     return j;
 }

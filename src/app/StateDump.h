@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,7 +13,10 @@ class World;
 // time, panels, texts, buttons, log) come from the scene itself; game keys are providers.
 class StateDump {
   public:
-    explicit StateDump(World& world) : world_(world) {}
+    explicit StateDump(World& world);
+    ~StateDump();
+    StateDump(const StateDump&) = delete;
+    StateDump& operator=(const StateDump&) = delete;
     void AddProvider(const std::string& key, std::function<Json()> fn) {
         providers_[key] = std::move(fn);
     }
@@ -23,6 +27,9 @@ class StateDump {
 
   private:
     World& world_;
-    LogCapture log_;
+    // Lines since the previous dump; bounded, since a windowed game may never dump.
+    static constexpr size_t kMaxLogLines = 5000;
+    std::deque<LogLine> log_;
+    int sinkId_;
     std::map<std::string, std::function<Json()>> providers_;
 };
