@@ -91,7 +91,11 @@ void AudioMixer::Play(VoiceId id) {
     if (!v || !v->clip || v->playing) return;
     double n = v->clip->samples();
     if (v->position >= n) v->position = v->loop && n > 0 ? std::fmod(v->position, n) : 0;
-    if (v->position <= 0) started_.push_back(v->clip->name());
+    if (v->position <= 0) {
+        // Kept for the next dump; a game that never dumps keeps only the latest ones.
+        if (started_.size() >= 4096) started_.erase(started_.begin(), started_.begin() + 2048);
+        started_.push_back(v->clip->name());
+    }
     v->playing = true;
     v->gain = 0;
     collectTails();

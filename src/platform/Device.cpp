@@ -294,6 +294,8 @@ bool Device::OpenURL(const std::string& url) {
         return false;
     }
     auto& s = state();
+    // Kept for the next dump; a game that never dumps keeps only the latest ones.
+    if (s.opened.size() >= 1024) s.opened.erase(s.opened.begin(), s.opened.begin() + 512);
     s.opened.push_back(url);
     if (!s.opener) {
         Log::Info("open url " + url);

@@ -14,18 +14,24 @@ State& state() {
     static State* s = new State();
     return *s;
 }
+
+// Requests are kept for the next dump; a game that never dumps keeps only the latest ones.
+void record(std::vector<int64_t>& list, int64_t v) {
+    if (list.size() >= 4096) list.erase(list.begin(), list.begin() + 2048);
+    list.push_back(v);
+}
 }  // namespace
 
 void Haptics::Vibrate(int64_t milliseconds) {
     auto& s = state();
-    s.recorded.push_back(milliseconds);
+    record(s.recorded, milliseconds);
     if (!s.backend || !s.backend->Vibrate(milliseconds))
         Log::Debug("vibrate " + std::to_string(milliseconds) + " ms (no vibration motor)");
 }
 
 void Haptics::VibrateStandard() {
     auto& s = state();
-    s.recorded.push_back(kStandard);
+    record(s.recorded, kStandard);
     if (!s.backend || !s.backend->VibrateStandard())
         Log::Debug("standard vibration (no vibration motor)");
 }
@@ -36,7 +42,7 @@ void Haptics::ImpactPrepare() {
 
 void Haptics::ImpactLight() {
     auto& s = state();
-    s.recorded.push_back(kImpactLight);
+    record(s.recorded, kImpactLight);
     if (!s.backend || !s.backend->ImpactLight()) Log::Debug("light impact (no vibration motor)");
 }
 
