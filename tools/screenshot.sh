@@ -10,14 +10,9 @@ bin="$build/clusterpop"
 [ -x "$bin" ] || { echo "build the game first (make run or make test): $bin is missing" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install -y xvfb)" >&2; exit 1; }
 work=$(mktemp -d)
-display=""
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xpid=$!
-trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+. "$root/tests/e2e/lib/xvfb.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb "$work" || { echo "Xvfb could not start a display" >&2; exit 1; }
 
 # Drives the game through standard input, reading its state to pick a ball with a neighbour.
 DISPLAY="$display" SDL_AUDIODRIVER=dummy python3 - "$bin" "$work/data" "$out" <<'PY'

@@ -17,31 +17,14 @@ shots="$PWD/e2e-screens"
 rm -rf "$shots"
 mkdir -p "$shots"
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; wait "$xvfb_pid" 2> /dev/null || true; fi
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=""
-for attempt in 1 2 3 4 5 6 7 8; do
-    n=$((90 + RANDOM % 400))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        kill -0 "$xvfb_pid" 2> /dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$xvfb_pid" 2> /dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-    wait "$xvfb_pid" 2> /dev/null || true
-    xvfb_pid=""
-done
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb "$work" || true
 if [ -z "$display" ]; then
     echo "SKIP: Xvfb could not start a display: $(tail -3 "$work/xvfb.log" 2> /dev/null)"
     exit 0
