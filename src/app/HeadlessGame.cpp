@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
+#include "game/GameManager.h"
 #include "platform/AudioSystem.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
@@ -136,6 +137,11 @@ bool HeadlessGame::TapBall(int index) {
 bool HeadlessGame::Shown(const std::string& panel) const {
     GameObject* g = world_->Find("Canvas/PanelsRoot/" + panel);
     return g && g->activeInHierarchy();
+}
+
+bool HeadlessGame::Playable() const {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->canPlay && !Shown("PanelNewLevel");
 }
 
 void HeadlessGame::StartFromMainMenu() {

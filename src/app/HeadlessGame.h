@@ -49,6 +49,12 @@ class HeadlessGame {
     bool Click(const std::string& path, const std::function<void()>& beforeRelease = nullptr);
     bool TapBall(int index);
 
+    // Taps on balls are accepted and no level intro is up (a new intro clears the switch only
+    // on its first frame, so the switch alone can still read true from the level before).
+    bool Playable() const;
+    bool WaitForPlay(double maxSeconds = 10) {
+        return WaitFor([this] { return Playable(); }, maxSeconds);
+    }
     // "shown" for a panel that exists and is active in the scene.
     bool Shown(const std::string& panel) const;
     // Start-up flow to the main menu (network reachable), then the start button.

@@ -65,7 +65,7 @@ class SimulatorTest : public ::testing::Test {
 TEST_F(SimulatorTest, TheBoardModelAgreesWithTheGame) {
     HeadlessGame& g = start(shippedAssets());
     g.StartFromMainMenu();
-    ASSERT_TRUE(g.WaitFor([] { return GameManager::Instance()->canPlay; }, 5));
+    ASSERT_TRUE(g.WaitForPlay());
     PanelGame* pg = PanelGame::Instance();
     BoardModel board = BoardModel::FromGame(*pg, GameManager::Instance()->mHitDistance);
     ASSERT_EQ(board.size(), 72);
