@@ -532,7 +532,11 @@ void PanelGame::OnClickBtnAll() {
     ShowScoreText(20 * n, *mLeftBalls.back()->gameObject());
     auto loop = play("bubble5", true);
     util().Delay(std::max(n * 0.02f, 0.1f), [loop] {
-        if (loop) loop->PlayOrPause(false, loop->interrupts);
+        if (!loop) return;
+        loop->PlayOrPause(false, loop->interrupts);
+        // Nothing plays the paused loop again: release its output, or every clear-all would
+        // leave one more sound and output behind for the rest of the run.
+        loop->Finish();
     });
     float delay = 0.02f;
     for (int i = n - 1; i >= 0; --i) {

@@ -4,6 +4,7 @@
 
 #include "game/LightingHandle.h"
 #include "game/PuzzleFixture.h"
+#include "platform/AudioSource.h"
 #include "platform/Image.h"
 #include "platform/Material.h"
 #include "platform/Random.h"
@@ -368,6 +369,7 @@ TEST_F(PowerUpTest, ClearAllOnAFewBallsPausesTheLoopAfterATenth) {
     EXPECT_TRUE(loop->playing()) << "not after 0.06 s";
     step();
     EXPECT_FALSE(loop->playing()) << "after 0.1 s";
+    EXPECT_FALSE(loop->source.get()) << "and its output is released: nothing plays it again";
 }
 
 TEST_F(PowerUpTest, ClearAllOnAnEmptyBoardOnlyTaps) {
