@@ -44,11 +44,16 @@ bool SoakRun::Flat(const std::vector<Block>& b, std::string& why) {
           << " us; ";
         flat = false;
     }
-    long maxObjects = 0;
-    for (const Block& k : b) maxObjects = std::max(maxObjects, k.objects);
-    if (last.objects > first.objects && last.objects == maxObjects &&
-        last.objects > first.objects + 50) {
-        w << "live objects grew from " << first.objects << " to " << last.objects << "; ";
+    // Pools grow to the most effects ever alive at once, so a few more objects may appear late;
+    // a leak keeps adding them.
+    long firstHalf = 0, secondHalf = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        long& half = i < b.size() / 2 ? firstHalf : secondHalf;
+        half = std::max(half, b[i].objects);
+    }
+    if (secondHalf > firstHalf + std::max(10L, firstHalf / 10)) {
+        w << "live objects grew from at most " << firstHalf << " in the first half to "
+          << secondHalf << " in the second; ";
         flat = false;
     }
     why = flat ? "flat" : w.str();

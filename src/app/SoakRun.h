@@ -36,7 +36,7 @@ class SoakRun {
 
     // The verdict on a series of blocks (the first block warms the pools up and is the
     // reference): memory within max(8 MiB, 10 %) of the first block's, median frame cost within
-    // 25 % and no more live objects than it had.
+    // 25 %, and live objects in the second half of the run within 10 % of the first half's most.
     static bool Flat(const std::vector<Block>& blocks, std::string& why);
 
   private:

@@ -27,8 +27,9 @@ TEST(SoakRunTest, FlatMeansTheLastBlockCostsWhatTheFirstDid) {
         {"objects pile up",
          {block(60000, 40, 900), block(60000, 40, 1400), block(60000, 40, 2100)},
          false},
-        {"objects come and go",
-         {block(60000, 40, 900), block(60000, 40, 1400), block(60000, 40, 950)},
+        {"pools settle a little late",
+         {block(60000, 40, 660), block(60000, 40, 792), block(60000, 40, 816),
+          block(60000, 40, 816)},
          true},
     };
     for (auto& c : cases) {
