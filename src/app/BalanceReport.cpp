@@ -32,6 +32,13 @@ std::string colourOf(const std::string& series) {
     if (series.rfind("lookahead", 0) == 0) return "#2e9e6b";
     return "#2e6fd1";
 }
+// Players whose lines coincide (with taps only all three score the same on a deal) stay
+// visible as nested lines: the random player's widest, the look-ahead's narrowest.
+double widthOf(const std::string& series) {
+    if (series.rfind("random", 0) == 0) return 6;
+    if (series.rfind("lookahead", 0) == 0) return 2;
+    return 4;
+}
 bool dashed(const std::string& series) {
     auto p = series.rfind("-p");
     return p != std::string::npos && series.substr(p + 2) != "0";
@@ -188,7 +195,7 @@ std::string BalanceReport::Svg(const std::string& title) const {
     double step = std::pow(10.0, std::floor(std::log10(maxScore)));
     int scoreTop = static_cast<int>(std::ceil(maxScore / step) * step);
     const double W = 1100, left = 70, right = 250, plotW = W - left - right;
-    const double top1 = 70, h1 = 260, top2 = top1 + h1 + 80, h2 = 260, H = top2 + h2 + 60;
+    const double top1 = 80, h1 = 260, top2 = top1 + h1 + 80, h2 = 260, H = top2 + h2 + 60;
     auto x = [&](double level) {
         return left + (maxLevel == 1 ? plotW / 2 : (level - 1) * plotW / (maxLevel - 1));
     };
@@ -203,6 +210,10 @@ std::string BalanceReport::Svg(const std::string& title) const {
     o << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     o << "<text x=\"" << left << "\" y=\"30\" font-size=\"18\" font-weight=\"bold\">" << title
       << "</text>\n";
+    o << "<text x=\"" << left
+      << "\" y=\"50\" fill=\"#555555\">Balls do not fall, so with taps only "
+      << "every player scores the same on a deal: lines that coincide are drawn nested, the random "
+      << "player's widest.</text>\n";
     // Designed levels: shaded columns in both charts.
     for (int level = 1; level <= maxLevel; ++level) {
         if (!(level - 1 < static_cast<int>(designed_.size()) && designed_[level - 1])) continue;
@@ -260,19 +271,22 @@ std::string BalanceReport::Svg(const std::string& title) const {
         std::string dash = dashed(s) ? " stroke-dasharray=\"6 4\"" : "";
         std::ostringstream pass, band, median;
         for (const Row* r : mine)
-            pass << fmt("%.1f", x(r->level)) << ',' << fmt("%.1f", y1(r->passRate)) << ' ';
+            pass << (pass.tellp() > 0 ? " L" : "M") << fmt("%.1f", x(r->level)) << ','
+                 << fmt("%.1f", y1(r->passRate));
         for (const Row* r : mine)
             band << fmt("%.1f", x(r->level)) << ',' << fmt("%.1f", y2(r->scoreP90)) << ' ';
         for (auto it = mine.rbegin(); it != mine.rend(); ++it)
             band << fmt("%.1f", x((*it)->level)) << ',' << fmt("%.1f", y2((*it)->scoreP10)) << ' ';
         for (const Row* r : mine)
-            median << fmt("%.1f", x(r->level)) << ',' << fmt("%.1f", y2(r->scoreMedian)) << ' ';
+            median << (median.tellp() > 0 ? " L" : "M") << fmt("%.1f", x(r->level)) << ','
+                   << fmt("%.1f", y2(r->scoreMedian));
         o << "<polygon points=\"" << band.str() << "\" fill=\"" << colour
           << "\" fill-opacity=\"0.12\" stroke=\"none\"/>\n";
-        o << "<polyline points=\"" << median.str() << "\" fill=\"none\" stroke=\"" << colour
-          << "\" stroke-width=\"2\"" << dash << "/>\n";
-        o << "<polyline points=\"" << pass.str() << "\" fill=\"none\" stroke=\"" << colour
-          << "\" stroke-width=\"2.5\"" << dash << "/>\n";
+        // Paths rather than polylines: some renderers close a polyline.
+        o << "<path d=\"" << median.str() << "\" fill=\"none\" stroke=\"" << colour
+          << "\" stroke-width=\"" << widthOf(s) * 0.75 << "\"" << dash << "/>\n";
+        o << "<path d=\"" << pass.str() << "\" fill=\"none\" stroke=\"" << colour
+          << "\" stroke-width=\"" << widthOf(s) << "\"" << dash << "/>\n";
         for (const Row* r : mine)
             o << "<circle cx=\"" << fmt("%.1f", x(r->level)) << "\" cy=\""
               << fmt("%.1f", y1(r->passRate)) << "\" r=\"3.5\" fill=\"" << colour << "\"><title>"
@@ -280,8 +294,8 @@ std::string BalanceReport::Svg(const std::string& title) const {
               << "% of " << r->attempts << " attempts, median " << r->scoreMedian
               << " points</title></circle>\n";
         o << "<line x1=\"" << left + plotW + 20 << "\" x2=\"" << left + plotW + 50 << "\" y1=\""
-          << legendY << "\" y2=\"" << legendY << "\" stroke=\"" << colour
-          << "\" stroke-width=\"2.5\"" << dash << "/>\n";
+          << legendY << "\" y2=\"" << legendY << "\" stroke=\"" << colour << "\" stroke-width=\""
+          << widthOf(s) << "\"" << dash << "/>\n";
         o << "<text x=\"" << left + plotW + 58 << "\" y=\"" << legendY + 4 << "\">"
           << SeriesLabel(s) << "</text>\n";
         legendY += 20;

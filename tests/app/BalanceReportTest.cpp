@@ -66,7 +66,7 @@ TEST(BalanceReportTest, TheChartHasALineAndABandPerSeriesAndShadesDesignedLevels
     std::string svg = r.Svg("test chart");
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_NE(svg.find("test chart"), std::string::npos);
-    EXPECT_EQ(count(svg, "<polyline"), 4) << "pass rate and median score for two series";
+    EXPECT_EQ(count(svg, "<path"), 4) << "pass rate and median score for two series";
     EXPECT_EQ(count(svg, "<polygon"), 2) << "one score band per series";
     EXPECT_EQ(count(svg, "fill=\"#f1e8d0\""), 3) << "level 2 in both charts and the legend";
     EXPECT_EQ(count(svg, "<circle"), 6);
