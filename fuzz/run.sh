@@ -27,7 +27,10 @@ if ! "$cxx" -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" 2> "$probe/er
     exit 3
 fi
 
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 ||
+# -O1 with line tables: quick to build (CI builds it each run), fast enough to fuzz, and
+# sanitizer reports still name the lines.
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Fuzz \
+    -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log" >&2; exit 1; }
 rm -f "$build.configure.log"
 build_targets=()
@@ -56,6 +59,10 @@ seed_dir() {
     echo "$out"
 }
 
+# Scratch files (the settings store's fsyncs above all) are much quicker in memory.
+scratch="${TMPDIR:-/tmp}"
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+
 run_one() {
     local t="$1" corpus="$build/corpus/$t" crashes="$build/crashes/$t" log="$build/logs/$t.log"
     mkdir -p "$corpus" "$crashes" "$build/logs"
@@ -63,7 +70,7 @@ run_one() {
     seeds="$(seed_dir "$t")"
     local dict=()
     [ -f "$here/dict/$t.dict" ] && dict=(-dict="$here/dict/$t.dict")
-    CLUSTERPOP_ASSETS="$assets" "$build/fuzz_$t" "$corpus" "$seeds" "${dict[@]}" \
+    TMPDIR="$scratch" CLUSTERPOP_ASSETS="$assets" "$build/fuzz_$t" "$corpus" "$seeds" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -artifact_prefix="$crashes/" -print_final_stats=1 > "$log" 2>&1
 }
