@@ -81,8 +81,11 @@ bool SqliteSettingsStore::open() {
               " value NOT NULL);",
               err))
         return false;
+    // The full check, not the quick one: the quick check passes a key index that disagrees with
+    // its table, and reads and writes through such an index go astray. The store holds a few
+    // dozen entries, so the full check costs next to nothing.
     Stmt check;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check.s, nullptr) != SQLITE_OK)
         return false;
     if (sqlite3_step(check.s) != SQLITE_ROW) return false;
     auto* res = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));

@@ -12,6 +12,8 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/SqliteSettingsStore.h"
 
+#include <sqlite3.h>
+
 namespace fs = std::filesystem;
 
 class SettingsStoreTest : public ::testing::Test {
@@ -88,6 +90,56 @@ TEST_F(SettingsStoreTest, ACorruptFileIsMovedAsideAndTheGameStartsOnDefaults) {
     int aside = 0;
     for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find("corrupt") != std::string::npos;
     EXPECT_EQ(aside, 1);
+}
+
+// A file whose table is fine but whose key index disagrees with it passes SQLite's quick check;
+// reads and writes through the index then go astray (found by fuzzing the store). It counts as
+// corrupt.
+TEST_F(SettingsStoreTest, AStoreWithADamagedKeyIndexIsMovedAsideToo) {
+    fs::path file = dir / "settings.db";
+    {
+        SqliteSettingsStore s(file);
+        s.SetInt("currLevelUn", 4);
+        s.SetString("lang", "ms");
+    }
+    int root = 0, pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;", nullptr,
+                     nullptr, nullptr);
+        auto one = [db](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            int v = 0;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                v = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            return v;
+        };
+        root = one(
+            "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'entries';");
+        pageSize = one("PRAGMA page_size;");
+        sqlite3_close(db);
+    }
+    ASSERT_GT(root, 1);
+    {
+        // One key in the index page no longer matches its row (five bytes, as the fuzzer had it).
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        std::string page(static_cast<size_t>(pageSize), '\0');
+        f.seekg(static_cast<std::streamoff>(root - 1) * pageSize);
+        f.read(page.data(), pageSize);
+        size_t at = page.find("currLevelUn");
+        ASSERT_NE(at, std::string::npos);
+        f.seekp(static_cast<std::streamoff>(root - 1) * pageSize + static_cast<std::streamoff>(at));
+        f.write("musicOvelUn", 11);
+    }
+    LogCapture log;
+    SqliteSettingsStore s(file);
+    EXPECT_TRUE(s.recoveredFromCorruption());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "settings store"));
+    s.SetString("lang", "fil");
+    EXPECT_EQ(s.GetString("lang", ""), "fil");
 }
 
 // A child writes entries one by one and reports each after the write returns; the parent kills it
