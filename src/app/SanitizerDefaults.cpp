@@ -8,6 +8,12 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <cstdlib>
 
+// Undefined behaviour stops the run with a stack trace, as a memory error does, so no report
+// scrolls past unseen in a passing test.
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
            "leak:libfontconfig.so\n";
