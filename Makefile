@@ -24,10 +24,11 @@ test: build
 bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh $(BUILD_DIR); else echo "no benchmarks yet"; fi
 
-# libFuzzer targets (clang): each runs FUZZ_SECONDS seconds, all at once.
+# libFuzzer targets (clang, installed when missing as root): each runs FUZZ_SECONDS seconds,
+# all at once.
 FUZZ_SECONDS ?= 60
-fuzz:
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+fuzz: deps
+	@FUZZ_INSTALL=1 FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

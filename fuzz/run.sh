@@ -21,6 +21,13 @@ jobs="${FUZZ_JOBS:-${#targets[@]}}"
 probe="$(mktemp -d)"
 trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' > "$probe/p.cpp"
+# `make fuzz` (FUZZ_INSTALL=1) installs them when run as root, like the other make targets do.
+if [ "${FUZZ_INSTALL:-0}" = 1 ] && [ "$(id -u)" -eq 0 ] && command -v apt-get > /dev/null &&
+    ! "$cxx" -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" 2> /dev/null; then
+    echo "Installing clang and its runtime libraries for libFuzzer"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev > /dev/null ||
+        { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev > /dev/null; }
+fi
 if ! "$cxx" -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" 2> "$probe/err"; then
     echo "fuzz: $cxx cannot build libFuzzer targets (install clang and libclang-rt-dev):" >&2
     head -3 "$probe/err" >&2
