@@ -11,9 +11,9 @@
 #include "game/Levels.h"
 #include "game/LevelsData.h"
 #include "game/PanelGame.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Prefab.h"
+#include "platform/scene/Json.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Prefab.h"
 #include "player/PlayerData.h"
 
 namespace bench {

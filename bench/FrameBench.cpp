@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "app/BoardModel.h"
-#include "platform/World.h"
+#include "sim/BoardModel.h"
+#include "platform/core/World.h"
 #include "ui/GameUtil.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "BenchGame.h"
 #include "game/Ball.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace {
 std::shared_ptr<Prefab> layoutFor(int n, bool oneColour) {

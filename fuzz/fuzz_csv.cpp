@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "localisation/CSVReader.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 
 namespace {
 std::string join(const std::vector<std::string>& parts, const std::string& sep) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "platform/SqliteSettingsStore.h"
+#include "platform/store/SqliteSettingsStore.h"
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,11 @@
 #include <exception>
 
 #include "FuzzSupport.h"
-#include "platform/AudioSystem.h"
-#include "platform/LoadContext.h"
-#include "platform/Prefab.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Input.h"
+#include "platform/core/World.h"
 
 namespace {
 std::vector<std::string> words(const std::string& line) {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class World;
 

@@ -1,10 +1,10 @@
 #include "app/StateDump.h"
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 
 const char* const StateDump::kPanelNames[10] = {
     "PanelLoading", "PanelMain",  "PanelGame",  "PanelNewLevel", "PanelEnd",

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "platform/scene/Json.h"
+#include "platform/core/Log.h"
 
 class World;
 

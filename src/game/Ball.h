@@ -5,10 +5,10 @@
 
 #include "game/BallType.h"
 #include "game/BallsEffect.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/PointerHandlers.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/core/Ref.h"
 
 class CircleCollider2D;
 class GameObject;

@@ -3,11 +3,11 @@
 #include <climits>
 #include <stdexcept>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/LoadContext.h"
-#include "platform/Log.h"
-#include "platform/Prefab.h"
-#include "platform/World.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Prefab.h"
+#include "platform/core/World.h"
 #include "services/SimplePool.h"
 #include "ui/StartupFlow.h"
 

@@ -6,9 +6,9 @@
 #include "game/BallsEffect.h"
 #include "game/BallsLook.h"
 #include "game/Levels.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class Ball;
 class Sound;

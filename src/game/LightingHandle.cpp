@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/LoadContext.h"
-#include "platform/World.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/core/World.h"
 
 REGISTER_COMPONENT(LightingHandle);
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/LevelsData.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 #include "ui/Singleton.h"
 
 class Ball;

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 std::vector<std::string> CSVReader::header;
 std::vector<std::string> CSVReader::language;

@@ -5,9 +5,9 @@
 #include "localisation/CSVReader.h"
 #include "localisation/langs.h"
 #include "localisation/localizeBase.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/device/Device.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
 
 std::string i18n::language;
 bool i18n::inited = false;

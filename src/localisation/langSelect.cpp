@@ -5,10 +5,10 @@
 
 #include "localisation/CSVReader.h"
 #include "localisation/i18n.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Dropdown.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 REGISTER_COMPONENT(langSelect);
 

@@ -1,10 +1,10 @@
 #include "localisation/localize.h"
 
 #include "localisation/i18n.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/LoadContext.h"
-#include "platform/Text.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Text.h"
 
 REGISTER_COMPONENT(localize);
 

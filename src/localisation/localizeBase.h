@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Base of the localised components: something that renders itself in the current language
 // and is asked to again whenever the language is set.

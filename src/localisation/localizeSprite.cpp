@@ -1,10 +1,10 @@
 #include "localisation/localizeSprite.h"
 
 #include "localisation/i18n.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/LoadContext.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/LoadContext.h"
 
 REGISTER_COMPONENT(localizeSprite);
 

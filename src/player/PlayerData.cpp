@@ -1,6 +1,6 @@
 #include "player/PlayerData.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 std::unique_ptr<PlayerData> PlayerData::i;
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/ui/Event.h"
 
 // The one persistent record of the player: level progress, banked and running score, the
 // music and vibration switches, the tutorial stage and a few counters and balances. Every

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Camera.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "player/PlayerData.h"
 
 REGISTER_COMPONENT(AudioManager);

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "services/Sound.h"
 
 // The sound registry on the main camera's object: every sound is made, started and driven

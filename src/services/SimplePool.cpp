@@ -1,9 +1,9 @@
 #include "services/SimplePool.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefab.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Prefab.h"
+#include "platform/core/World.h"
 
 std::map<int, std::unique_ptr<SimplePool::Pool>>* SimplePool::_pools() {
     return pools_.get();

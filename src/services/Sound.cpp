@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "services/AudioManager.h"
 
 Sound::Sound(const std::string& soundName) : name(soundName) {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Component.h"
-#include "platform/World.h"
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
 
 Ref<Component> Timer::behaviour;
 std::unordered_map<std::string, SequenceHandle> Timer::arr;

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 class Component;
 

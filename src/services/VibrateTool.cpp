@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Device.h"
-#include "platform/Haptics.h"
+#include "platform/device/Device.h"
+#include "platform/device/Haptics.h"
 #include "player/PlayerData.h"
 
 void VibrateTool::Vibrate(int duration) {

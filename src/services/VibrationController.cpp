@@ -1,8 +1,8 @@
 #include "services/VibrationController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Haptics.h"
-#include "platform/LoadContext.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/device/Haptics.h"
+#include "platform/scene/LoadContext.h"
 
 REGISTER_COMPONENT(VibrationController);
 

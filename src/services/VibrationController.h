@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // A light impact haptic behind its own switch, for scenes that place it. It does not look at
 // the player's vibration switch.

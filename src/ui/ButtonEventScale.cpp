@@ -1,9 +1,9 @@
 #include "ui/ButtonEventScale.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/LoadContext.h"
-#include "platform/Tween.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/core/Tween.h"
 #include "ui/EventListener.h"
 
 REGISTER_COMPONENT(ButtonEventScale);

@@ -1,7 +1,7 @@
 #include "ui/EventListener.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 
 REGISTER_COMPONENT(EventListener);
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/PointerHandlers.h"
+#include "platform/core/Component.h"
+#include "platform/ui/PointerHandlers.h"
 
 class GameObject;
 

@@ -1,10 +1,10 @@
 #include "ui/EventPermeate.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/EventSystem.h"
-#include "platform/GameObject.h"
-#include "platform/LoadContext.h"
-#include "platform/World.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/core/World.h"
 
 REGISTER_COMPONENT(EventPermeate);
 

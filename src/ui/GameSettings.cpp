@@ -1,7 +1,7 @@
 #include "ui/GameSettings.h"
 
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/device/Device.h"
+#include "platform/core/Log.h"
 
 namespace {
 std::string& privacyUrl() {

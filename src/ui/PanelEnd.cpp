@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/PanelGame.h"
-#include "platform/Button.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/LoadContext.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 
 REGISTER_COMPONENT(PanelEnd);

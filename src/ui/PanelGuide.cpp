@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/Button.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/LoadContext.h"
+#include "platform/ui/Button.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/LoadContext.h"
 #include "ui/GameUtil.h"
 
 REGISTER_COMPONENT(PanelGuide);

@@ -1,10 +1,10 @@
 #include "ui/PanelLoading.h"
 
 #include "localisation/i18n.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Device.h"
-#include "platform/Image.h"
-#include "platform/LoadContext.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/LoadContext.h"
 #include "ui/GameUtil.h"
 
 REGISTER_COMPONENT(PanelLoading);

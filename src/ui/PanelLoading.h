@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 #include "ui/Singleton.h"
 
 class Image;

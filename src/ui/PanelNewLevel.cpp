@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/LoadContext.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 
 REGISTER_COMPONENT(PanelNewLevel);
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "ui/Singleton.h"
 
 class Text;

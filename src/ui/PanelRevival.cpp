@@ -4,12 +4,12 @@
 #include <string>
 
 #include "game/PanelGame.h"
-#include "platform/Button.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Image.h"
-#include "platform/LoadContext.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 #include "services/AudioManager.h"
 #include "ui/PanelAgain.h"
 

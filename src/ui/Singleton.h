@@ -2,11 +2,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Prefab.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
 
 // Base of every panel: one live instance per panel class, found lazily among the scene's
 // objects (inactive ones too), created from "Prefabs/UI/" + class name under

@@ -1,7 +1,7 @@
 #include "ui/Toast.h"
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "ui/ToastModule.h"
 
 std::map<std::string, std::shared_ptr<ToastModule>> Toast::toastModules;

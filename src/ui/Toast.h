@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class GameObject;
 class Prefab;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Prefab.h"
-#include "platform/Text.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Tween.h"
 #include "services/SimplePool.h"
 #include "services/Timer.h"
 #include "util/PluginExtension.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class GameObject;
 class Image;

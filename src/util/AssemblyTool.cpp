@@ -1,7 +1,7 @@
 #include "util/AssemblyTool.h"
 
-#include "platform/Component.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 
 std::unique_ptr<Component> AssemblyTool::Type::Create() const {
     return ComponentRegistry::Create(name);

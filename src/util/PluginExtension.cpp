@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 void PluginExtension::SetX(GameObject* transform, float x) {
     Vec3 p = transform->position();

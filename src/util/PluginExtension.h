@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class Component;
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "game/Ball.h"
 #include "game/PuzzleFixture.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 
 namespace {
 std::vector<std::string> namesOf(const std::vector<Ball*>& list) {

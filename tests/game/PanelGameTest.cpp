@@ -2,9 +2,9 @@
 
 #include "game/PanelGame.h"
 #include "game/PuzzleFixture.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Sprite.h"
 #include "ui/PanelEnd.h"
 #include "ui/PanelGuide.h"
 #include "ui/PanelRevival.h"

@@ -4,10 +4,10 @@
 
 #include "game/LightingHandle.h"
 #include "game/PuzzleFixture.h"
-#include "platform/AudioSource.h"
-#include "platform/Image.h"
-#include "platform/Material.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
+#include "platform/core/Random.h"
 #include "services/Sound.h"
 
 class PowerUpTest : public PuzzleFixture {

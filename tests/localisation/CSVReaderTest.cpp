@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "localisation/CSVReader.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace fs = std::filesystem;
 

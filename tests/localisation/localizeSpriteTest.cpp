@@ -3,10 +3,10 @@
 #include "localisation/LocaleFixture.h"
 #include "localisation/i18n.h"
 #include "localisation/localizeSprite.h"
-#include "platform/Image.h"
-#include "platform/Prefab.h"
-#include "platform/Sprite.h"
-#include "platform/World.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Sprite.h"
+#include "platform/core/World.h"
 
 namespace {
 class localizeSpriteTest : public LocaleFixture {

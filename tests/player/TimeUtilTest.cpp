@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/MemorySettingsStore.h"
-#include "platform/SettingsStore.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "player/TimeUtil.h"
 
 namespace {

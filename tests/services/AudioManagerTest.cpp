@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/AudioSystem.h"
-#include "platform/Camera.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Camera.h"
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
 #include "services/Sound.h"

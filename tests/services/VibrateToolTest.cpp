@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Device.h"
-#include "platform/Haptics.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/device/Device.h"
+#include "platform/device/Haptics.h"
+#include "platform/store/MemorySettingsStore.h"
 #include "player/PlayerData.h"
 #include "services/VibrateTool.h"
 #include "services/VibrationController.h"

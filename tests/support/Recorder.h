@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/PointerHandlers.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/PointerHandlers.h"
 
 // A component that writes every lifecycle and pointer call into a shared list.
 class Recorder : public Component,

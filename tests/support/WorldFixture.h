@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
 
 // A fresh world on the headless clock (frames of exactly 1/60 s), an in-memory settings store
 // and a log capture, so a test reads as a timed story: step(frames), seconds(s), then look.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "platform/Tween.h"
+#include "platform/core/Tween.h"
 #include "ui/ButtonEventScale.h"
 #include "ui/EventListener.h"
 

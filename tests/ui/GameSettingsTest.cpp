@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 #include "support/WorldFixture.h"
 #include "ui/GameSettings.h"
 

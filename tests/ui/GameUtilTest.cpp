@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/Material.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "ui/EventPermeate.h"
 #include "ui/GuideMask.h"
 #include "ui/ToastModule.h"

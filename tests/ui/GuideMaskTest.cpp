@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "platform/Material.h"
+#include "platform/ui/Material.h"
 #include "ui/EventPermeate.h"
 #include "ui/GuideMask.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ShellFixture.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "services/Sound.h"
 #include "ui/PanelLoading.h"
 #include "ui/PanelMain.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "ui/EventPermeate.h"
 #include "ui/GuideMask.h"
 #include "ui/PanelMain.h"

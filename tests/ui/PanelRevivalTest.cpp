@@ -1,5 +1,5 @@
 #include "game/PuzzleFixture.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "ui/PanelAgain.h"
 #include "ui/PanelRevival.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ShellFixture.h"
-#include "platform/Dropdown.h"
+#include "platform/ui/Dropdown.h"
 #include "services/Sound.h"
 #include "ui/PanelPause.h"
 #include "ui/PanelSet.h"

@@ -13,11 +13,11 @@
 
 #include "localisation/langs.h"
 #include "localisation/localize.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Prefab.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/Prefab.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Text.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "support/WorldFixture.h"
 

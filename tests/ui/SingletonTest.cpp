@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "support/WorldFixture.h"
 #include "ui/Singleton.h"
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Prefab.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/Prefab.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "services/SimplePool.h"
 #include "services/Timer.h"
 #include "support/WorldFixture.h"

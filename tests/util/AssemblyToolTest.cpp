@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
 #include "util/AssemblyTool.h"
 
 TEST(AssemblyToolTest, FindsRegisteredTypesByExactName) {

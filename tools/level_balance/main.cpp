@@ -14,11 +14,11 @@
 #include "game/GreedyPlayer.h"
 #include "game/LevelBalance.h"
 #include "game/QuietGameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
 #include "services/SimplePool.h"
 
 REGISTER_COMPONENT(QuietGameManager);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AudioMixer.h"
-#include "platform/World.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/World.h"
 
 VirtualAudioDevice::VirtualAudioDevice(World& world, AudioMixer& mixer, int sampleRate,
                                        int channels)

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 class AudioMixer;
 class World;

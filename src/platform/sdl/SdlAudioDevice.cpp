@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/AudioMixer.h"
-#include "platform/AudioSystem.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 
 namespace {
 bool g_saidSilent = false;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 class AudioMixer;
 class World;

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/sdl/SdlRenderer.h"
 
 SdlBackend::SdlBackend() = default;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/CanvasFit.h"
+#include "platform/ui/CanvasFit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Affine2.h"
-#include "platform/CanvasFit.h"
+#include "platform/core/Affine2.h"
+#include "platform/ui/CanvasFit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 // A phone's standard buzz is about 0.4 s; a light impact is a short, soft tick.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Haptics.h"
+#include "platform/device/Haptics.h"
 
 struct _SDL_GameController;
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Log.h"
-#include "platform/Sprite.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 const char* kWhiteKey = "builtin:white";

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/device/Device.h"
+#include "platform/core/Log.h"
 
 void SdlUrlOpener::Install() {
     Device::SetUrlOpener([](const std::string& url) {

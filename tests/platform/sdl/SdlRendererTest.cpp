@@ -5,13 +5,13 @@
 #include <cmath>
 #include <set>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Material.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "support/WorldFixture.h"

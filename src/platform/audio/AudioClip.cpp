@@ -1,0 +1,187 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct Format {
+    uint16_t tag = 0;
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    int blockAlign = 0;
+};
+
+float decodeSample(const unsigned char* p, const Format& f) {
+    if (f.tag == kFormatFloat) {
+        if (f.bits == 32) {
+            float v;
+            uint32_t u = le32(p);
+            std::memcpy(&v, &u, 4);
+            return v;
+        }
+        double v;
+        uint64_t u = static_cast<uint64_t>(le32(p)) | (static_cast<uint64_t>(le32(p + 4)) << 32);
+        std::memcpy(&v, &u, 8);
+        return static_cast<float>(v);
+    }
+    switch (f.bits) {
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return static_cast<int16_t>(le16(p)) / 32768.0f;
+        case 24: {
+            int32_t v = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+            if (v & 0x800000) v -= 0x1000000;
+            return v / 8388608.0f;
+        }
+        default:
+            return static_cast<int32_t>(le32(p)) / 2147483648.0f;
+    }
+}
+
+// Clips stay cached by file while the file is unchanged: every sound of the same name shares
+// one decoded buffer, and a tap sound played a thousand times is read from disk once.
+struct CacheEntry {
+    fs::file_time_type stamp;
+    std::uintmax_t size;
+    std::shared_ptr<AudioClip> clip;
+};
+// Never destroyed: clips are engine objects, and freeing them after the object registry
+// is gone at exit would touch a dead registry.
+std::map<std::string, CacheEntry>& clipCache() {
+    static auto* c = new std::map<std::string, CacheEntry>();
+    return *c;
+}
+
+std::string baseName(const std::string& resourcePath) {
+    auto slash = resourcePath.find_last_of('/');
+    return slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> data)
+    : name_(std::move(name)),
+      frequency_(frequency),
+      channels_(channels),
+      samples_(channels > 0 ? static_cast<int>(data.size() / channels) : 0),
+      data_(std::move(data)) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::string& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+        throw std::runtime_error("not a RIFF/WAVE file");
+
+    Format f;
+    bool haveFormat = false;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
+    size_t at = 12;
+    while (at + 8 <= n) {
+        const unsigned char* chunk = b + at;
+        size_t size = le32(chunk + 4);
+        size_t body = at + 8;
+        size_t avail = n - body;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || avail < 16) throw std::runtime_error("format chunk is too short");
+            f.tag = le16(chunk + 8);
+            f.channels = le16(chunk + 10);
+            f.rate = static_cast<int>(le32(chunk + 12));
+            f.blockAlign = le16(chunk + 20);
+            f.bits = le16(chunk + 22);
+            if (f.tag == kFormatExtensible) {
+                if (size < 40 || avail < 40)
+                    throw std::runtime_error("extensible format chunk is too short");
+                // The sub-format GUID starts with the plain format tag.
+                f.tag = le16(chunk + 8 + 24);
+            }
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = chunk + 8;
+            // Streaming writers leave the size open; take what the file holds.
+            dataSize = std::min(size, avail);
+            if (haveFormat) break;
+        }
+        // Chunks are padded to an even length.
+        size_t next = body + size + (size & 1);
+        if (next <= at) break;
+        at = next;
+    }
+    if (!haveFormat) throw std::runtime_error("no format chunk");
+    if (!data) throw std::runtime_error("no data chunk");
+    if (f.channels != 1 && f.channels != 2)
+        throw std::runtime_error(std::to_string(f.channels) + " channels (mono or stereo only)");
+    if (f.rate <= 0 || f.rate > 384000)
+        throw std::runtime_error("sample rate " + std::to_string(f.rate));
+    bool pcmOk =
+        f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    bool floatOk = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
+    if (!pcmOk && !floatOk)
+        throw std::runtime_error("unsupported sample format (tag " + std::to_string(f.tag) + ", " +
+                                 std::to_string(f.bits) + " bits)");
+    int bytesPerSample = f.bits / 8;
+    int frameBytes = bytesPerSample * f.channels;
+    if (f.blockAlign < frameBytes) f.blockAlign = frameBytes;
+
+    size_t frames = dataSize / f.blockAlign;
+    std::vector<float> out(frames * f.channels);
+    for (size_t i = 0; i < frames; ++i) {
+        const unsigned char* p = data + i * f.blockAlign;
+        for (int c = 0; c < f.channels; ++c)
+            out[i * f.channels + c] = decodeSample(p + c * bytesPerSample, f);
+    }
+    return std::make_shared<AudioClip>(name, f.rate, f.channels, std::move(out));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
+    auto file = Resources::Resolve(resourcePath, {".wav"});
+    if (!file) return nullptr;
+    std::error_code ec;
+    auto stamp = fs::last_write_time(*file, ec);
+    auto size = fs::file_size(*file, ec);
+    std::string key = file->string();
+    auto& cache = clipCache();
+    if (auto it = cache.find(key);
+        it != cache.end() && it->second.stamp == stamp && it->second.size == size)
+        return it->second.clip;
+
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in) {
+        Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
+        return nullptr;
+    }
+    try {
+        auto clip = FromWav(baseName(resourcePath), ss.str());
+        cache[key] = CacheEntry{stamp, size, clip};
+        return clip;
+    } catch (const std::exception& e) {
+        Log::Error("sound '" + resourcePath + "' (" + key +
+                   ") is not a usable WAV file: " + e.what());
+        return nullptr;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+
+// A weak handle to a scene object, component or asset. It holds only the instance id and looks
+// the object up on every use, so it compares equal to none once the object is destroyed and
+// never dangles. Keep raw pointers for the length of one call at most.
+template <class T>
+class Ref {
+  public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : id_(p ? p->instanceId() : 0) {}
+    template <class U>
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& o) : id_(o.id()) {}
+
+    T* get() const {
+        if (id_ == 0) return nullptr;
+        Object* o = Object::FindById(id_);
+        return o ? dynamic_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+    int id() const { return id_; }
+    void reset() { id_ = 0; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+  private:
+    int id_ = 0;
+};
+
+template <class T>
+struct std::hash<Ref<T>> {
+    size_t operator()(const Ref<T>& r) const noexcept { return std::hash<int>()(r.id()); }
+};

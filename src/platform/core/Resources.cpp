@@ -1,0 +1,179 @@
+#include "platform/core/Resources.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/scene/Json.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Material.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Sprite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Cache {
+    fs::path root;
+    std::map<std::string, std::shared_ptr<Prefab>> prefabs;
+    std::map<std::string, std::shared_ptr<Sprite>> sprites;
+    std::map<std::string, std::shared_ptr<Material>> materials;
+};
+Cache& cache() {
+    static Cache c{Resources::DefaultRoot(), {}, {}, {}};
+    return c;
+}
+
+std::optional<std::string> readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Width and height from a PNG's IHDR chunk, without decoding the image.
+bool pngSize(const fs::path& p, int& w, int& h) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char b[24];
+    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
+    if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
+    w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+    h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+    return true;
+}
+}  // namespace
+
+fs::path Resources::DefaultRoot() {
+    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return fs::path(env);
+    if (fs::exists("assets/Scenes")) return fs::absolute("assets");
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = 0;
+        fs::path exe(buf);
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path())
+            if (fs::exists(dir / "assets" / "Scenes")) return dir / "assets";
+    }
+    return fs::absolute("assets");
+}
+
+void Resources::SetRoot(const fs::path& dir) {
+    ClearCache();
+    cache().root = dir;
+}
+const fs::path& Resources::Root() {
+    return cache().root;
+}
+
+void Resources::CheckPath(const std::string& path) {
+    bool bad = path.empty() || path[0] == '/' || path[0] == '\\' ||
+               path.find(':') != std::string::npos || path.find('\\') != std::string::npos ||
+               path.find('\0') != std::string::npos;
+    if (!bad) {
+        for (auto& part : fs::path(path))
+            if (part == "..") bad = true;
+    }
+    if (bad)
+        throw ResourcePathError("resource path '" + path +
+                                "' is refused: it would leave the assets folder");
+}
+
+std::optional<fs::path> Resources::Resolve(const std::string& path,
+                                           std::initializer_list<const char*> exts) {
+    CheckPath(path);
+    for (const char* ext : exts) {
+        fs::path p = Root() / (path + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto file = Resolve(path, {".csv", ".txt", ".json", ""});
+    if (!file) return std::nullopt;
+    return readFile(*file);
+}
+
+std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
+    auto& c = cache();
+    if (auto it = c.prefabs.find(path); it != c.prefabs.end()) return it->second;
+    auto file = Resolve(path, {".json"});
+    if (!file) return nullptr;
+    auto text = readFile(*file);
+    if (!text) {
+        Log::Error("template '" + path + "' (" + file->string() + ") cannot be read");
+        return nullptr;
+    }
+    Json j;
+    try {
+        j = Json::parse(*text);
+    } catch (const std::exception& e) {
+        Log::Error("template '" + path + "' (" + file->string() +
+                   ") is not valid JSON: " + e.what());
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        Log::Error("template '" + path + "' (" + file->string() + ") must hold one object");
+        return nullptr;
+    }
+    auto p = std::make_shared<Prefab>(path, std::move(j));
+    c.prefabs[path] = p;
+    return p;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+    auto& c = cache();
+    if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
+    std::shared_ptr<Sprite> s;
+    if (path.rfind("builtin:", 0) == 0) {
+        s = Sprite::Builtin(path.substr(8));
+    } else {
+        auto file = Resolve(path, {".png"});
+        if (!file) return nullptr;
+        int w = 0, h = 0;
+        if (!pngSize(*file, w, h)) {
+            Log::Error("sprite '" + path + "' (" + file->string() + ") is not a PNG file");
+            return nullptr;
+        }
+        s = std::make_shared<Sprite>(path, file->string(), w, h);
+    }
+    c.sprites[path] = s;
+    return s;
+}
+
+std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
+    auto& c = cache();
+    if (auto it = c.materials.find(path); it != c.materials.end()) return it->second;
+    auto file = Resolve(path, {".json", ".mat"});
+    if (!file) return nullptr;
+    auto text = readFile(*file);
+    try {
+        Json j = Json::parse(text.value_or(""));
+        auto m = std::make_shared<Material>(j.value("shader", std::string()));
+        if (j.contains("floats"))
+            for (auto& [k, v] : j["floats"].items()) m->SetFloat(k, v.get<float>());
+        if (j.contains("vectors"))
+            for (auto& [k, v] : j["vectors"].items())
+                m->SetVector(k, {v.at(0).get<float>(), v.at(1).get<float>(),
+                                 v.size() > 2 ? v[2].get<float>() : 0,
+                                 v.size() > 3 ? v[3].get<float>() : 0});
+        c.materials[path] = m;
+        return m;
+    } catch (const std::exception& e) {
+        Log::Error("material '" + path + "' (" + file->string() + ") is broken: " + e.what());
+        return nullptr;
+    }
+}
+
+void Resources::ClearCache() {
+    auto& c = cache();
+    c.prefabs.clear();
+    c.sprites.clear();
+    c.materials.clear();
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Json.h"
+#include "platform/core/Object.h"
+
+// A template: a JSON tree of objects kept in memory. It is not a scene object, so looking
+// for live components never finds a template. Format of one node:
+//   { "name": "Btn", "active": true,
+//     "rect": { "pos": [x, y], "z": 0, "size": [w, h], "pivot": [0.5, 0.5], "scale": [sx, sy],
+//               "rot": degrees },
+//     "components": [ { "type": "Image", "sprite": "Sprites/gen/button", ... }, ... ],
+//     "children": [ ... ] }
+// A node may instead instantiate another template and change it:
+//   { "prefab": "Prefabs/Ball", "name": "b1", "rect": {...},
+//     "set": { "Ball": { "ballType": 2 } } }
+// Fields refer to objects of the same template by path ("@" the root, "@Top/Goal" below it)
+// and to assets by resource path.
+class Prefab : public Object {
+  public:
+    Prefab(std::string resourcePath, Json root)
+        : path_(std::move(resourcePath)), root_(std::move(root)) {}
+    const std::string& path() const { return path_; }
+    const Json& root() const { return root_; }
+    std::string name() const { return root_.value("name", std::string("Object")); }
+
+  private:
+    std::string path_;
+    Json root_;
+};

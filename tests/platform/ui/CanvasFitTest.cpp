@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/CanvasFit.h"
+
+namespace {
+struct FitCase {
+    int ww, wh;    // window points
+    int dw, dh;    // drawable pixels (0: same as window)
+    float scale;   // drawable pixels per canvas unit
+    float vx, vy;  // viewport's top-left in drawable pixels
+};
+
+class CanvasFitCases : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(CanvasFitCases, LetterboxesAndMapsBothWays) {
+    const FitCase& c = GetParam();
+    CanvasFit fit(c.ww, c.wh, c.dw, c.dh);
+    EXPECT_NEAR(fit.scale(), c.scale, 1e-4f);
+    EXPECT_NEAR(fit.viewportX(), c.vx, 1e-3f);
+    EXPECT_NEAR(fit.viewportY(), c.vy, 1e-3f);
+    int dw = c.dw ? c.dw : c.ww, dh = c.dh ? c.dh : c.wh;
+    // The bars are equal on both sides and the canvas keeps its 9:16 shape.
+    EXPECT_NEAR(fit.viewportX() * 2 + fit.viewportW(), static_cast<float>(dw), 1e-2f);
+    EXPECT_NEAR(fit.viewportY() * 2 + fit.viewportH(), static_cast<float>(dh), 1e-2f);
+    EXPECT_NEAR(fit.viewportW() / fit.viewportH(), 1080.0f / 1920.0f, 1e-4f);
+
+    // Canvas corners land on the viewport's corners: top-left is (-540, 960) with +Y up.
+    Vec2 tl = fit.CanvasToDrawable({-540, 960});
+    EXPECT_NEAR(tl.x, c.vx, 1e-3f);
+    EXPECT_NEAR(tl.y, c.vy, 1e-3f);
+    Vec2 br = fit.CanvasToDrawable({540, -960});
+    EXPECT_NEAR(br.x, c.vx + fit.viewportW(), 1e-2f);
+    EXPECT_NEAR(br.y, c.vy + fit.viewportH(), 1e-2f);
+
+    // Window points and canvas points round-trip, including points on the bars.
+    for (Vec2 p : {Vec2{0, 0}, Vec2{123.5f, -700}, Vec2{-540, 960}, Vec2{800, 1200}}) {
+        Vec2 back = fit.WindowToCanvas(fit.CanvasToWindow(p));
+        EXPECT_NEAR(back.x, p.x, 1e-2f);
+        EXPECT_NEAR(back.y, p.y, 1e-2f);
+    }
+    // The window's centre is the canvas's origin.
+    Vec2 centre = fit.WindowToCanvas({c.ww * 0.5f, c.wh * 0.5f});
+    EXPECT_NEAR(centre.x, 0, 1e-2f);
+    EXPECT_NEAR(centre.y, 0, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CanvasFitCases,
+    ::testing::Values(FitCase{540, 960, 0, 0, 0.5f, 0, 0},             // exact shape, no bars
+                      FitCase{1080, 1920, 0, 0, 1.0f, 0, 0},           // reference size
+                      FitCase{1000, 960, 0, 0, 0.5f, 230, 0},          // wide: bars left/right
+                      FitCase{1920, 1080, 0, 0, 0.5625f, 656.25f, 0},  // landscape monitor
+                      FitCase{540, 1200, 0, 0, 0.5f, 0, 120},          // tall: bars top/bottom
+                      FitCase{540, 960, 1080, 1920, 1.0f, 0, 0},       // high-DPI, 2x
+                      FitCase{1000, 960, 2000, 1920, 1.0f, 460, 0}));  // high-DPI with bars
+
+TEST(CanvasFit, HighDpiWindowPointsCoverSeveralPixels) {
+    CanvasFit fit(540, 960, 1080, 1920);
+    EXPECT_FLOAT_EQ(fit.pixelRatioX(), 2.0f);
+    EXPECT_FLOAT_EQ(fit.pixelRatioY(), 2.0f);
+    // A mouse event at window point (135, 240) is a quarter in from the top-left.
+    Vec2 p = fit.WindowToCanvas({135, 240});
+    EXPECT_NEAR(p.x, -270, 1e-3f);
+    EXPECT_NEAR(p.y, 480, 1e-3f);
+    // ...and the same canvas point is drawn at twice those pixel coordinates.
+    Vec2 d = fit.CanvasToDrawable(p);
+    EXPECT_NEAR(d.x, 270, 1e-3f);
+    EXPECT_NEAR(d.y, 480, 1e-3f);
+}
+
+TEST(CanvasFit, PointsOnTheBarsAreOffTheCanvas) {
+    CanvasFit fit(1000, 960);  // 230-pixel bars left and right
+    EXPECT_FALSE(fit.OnCanvas(fit.WindowToCanvas({100, 480})));
+    EXPECT_FALSE(fit.OnCanvas(fit.WindowToCanvas({900, 480})));
+    EXPECT_TRUE(fit.OnCanvas(fit.WindowToCanvas({240, 480})));
+    EXPECT_TRUE(fit.OnCanvas(fit.WindowToCanvas({760, 10})));
+    // A click on the left bar is left of the canvas's edge, not clamped onto it.
+    EXPECT_LT(fit.WindowToCanvas({100, 480}).x, -540);
+}
+
+TEST(CanvasFit, DegenerateWindowStaysFinite) {
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{0, 960}, std::pair{-5, 100}}) {
+        CanvasFit fit(w, h);
+        Vec2 p = fit.WindowToCanvas({0, 0});
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << w << "x" << h;
+        EXPECT_GT(fit.scale(), 0);
+    }
+}
+}  // namespace
