@@ -11,20 +11,20 @@
 #include "game/PanelGame.h"
 #include "localisation/i18n.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/Canvas.h"
-#include "platform/device/Device.h"
-#include "platform/device/Haptics.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/store/SqliteSettingsStore.h"
-#include "platform/ui/Text.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/device/Haptics.h"
+#include "platform/scene/LoadContext.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerData.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
@@ -98,6 +98,12 @@ std::optional<Vec2> App::BallPosition(int index) {
 namespace {
 int runScript(ScriptRunner& runner, const std::string& script) {
     if (script == "-") return runner.Run(std::cin, std::cout, std::cerr, true);
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+        std::cerr << "clusterpop: cannot read script '" << script << "': it is a folder\n";
+        return ScriptRunner::kScriptError;
+    }
     std::ifstream in(script);
     if (!in) {
         std::cerr << "clusterpop: cannot read script '" << script << "'\n";

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -82,14 +84,16 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             help = true;
         else if (a == "--seed") {
             if (!value(v)) return false;
-            try {
-                size_t used = 0;
-                seed = std::stoull(v, &used);
-                if (used != v.size()) throw 0;
-            } catch (...) {
-                error = "--seed needs a whole number, not '" + v + "'";
+            // Digits only: stoull would take "-1" as the largest seed and " 7" as 7.
+            uint64_t n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (v.empty() || v[0] < '0' || v[0] > '9' || ec != std::errc() ||
+                end != v.data() + v.size()) {
+                error =
+                    "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
                 return false;
             }
+            seed = n;
         } else if (a == "--window") {
             if (!value(v)) return false;
             if (!parseSize(v, width, height)) {

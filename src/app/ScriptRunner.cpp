@@ -1,13 +1,15 @@
 #include "app/ScriptRunner.h"
 
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
 
 namespace {
 std::vector<std::string> words(const std::string& line) {
@@ -27,15 +29,16 @@ bool number(const std::string& s, double& v) {
     }
 }
 
-bool integer(const std::string& s, long& v) {
-    try {
-        size_t used = 0;
-        v = std::stol(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+// A whole number from 0 to max, digits only: a count that does not fit is refused, never
+// wrapped or cut to its low bits.
+bool count(const std::string& s, long long max, long long& v) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && v >= 0 && v <= max;
 }
+
+// Longest wait a script may ask for: every frame of it must still be countable.
+constexpr double kMaxSeconds = INT_MAX / 60.0;
 }  // namespace
 
 Vec2 ScriptRunner::CentreOf(const GameObject& obj) {
@@ -73,14 +76,15 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
         const std::string& cmd = w[0];
         auto args = w.size() - 1;
         if (cmd == "frames") {
-            long n = 0;
-            if (args != 1 || !integer(w[1], n) || n < 0)
-                return fail("frames needs a count of frames");
+            long long n = 0;
+            if (args != 1 || !count(w[1], INT_MAX, n))
+                return fail("frames needs a count of frames from 0 to " + std::to_string(INT_MAX));
             frames(static_cast<int>(n));
         } else if (cmd == "seconds") {
             double s = 0;
-            if (args != 1 || !number(w[1], s) || s < 0)
-                return fail("seconds needs a number of seconds");
+            if (args != 1 || !number(w[1], s) || s < 0 || s > kMaxSeconds)
+                return fail("seconds needs a number of seconds from 0 to " +
+                            std::to_string(static_cast<long long>(kMaxSeconds)));
             double until = world_.time() + s - 1e-7;
             while (world_.time() < until && frames(1)) {
             }
@@ -110,8 +114,8 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
                 pointer(static_cast<int>(k), p);
             }
         } else if (cmd == "tapball") {
-            long i = 0;
-            if (args != 1 || !integer(w[1], i) || i < 0) return fail("tapball needs a ball index");
+            long long i = 0;
+            if (args != 1 || !count(w[1], INT_MAX, i)) return fail("tapball needs a ball index");
             std::optional<Vec2> p =
                 hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
             if (!p) return fail("there is no ball " + w[1] + " on the board");
@@ -127,8 +131,12 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
             if (flushEach) out.flush();
         } else if (cmd == "screenshot") {
             if (args != 1) return fail("screenshot needs a file name");
-            if (hooks_.screenshot) hooks_.screenshot(w[1]);
+            // Nothing is drawn without a window: a silent skip would pass for a picture taken.
+            if (!hooks_.screenshot)
+                return fail("screenshot needs the windowed game; --headless draws nothing");
+            hooks_.screenshot(w[1]);
         } else if (cmd == "quit") {
+            if (args != 0) return fail("quit takes no arguments");
             quit_ = true;
         } else {
             return fail("unknown command '" + cmd + "'");

@@ -1,10 +1,10 @@
 #include "app/StateDump.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 
 const char* const StateDump::kPanelNames[10] = {
     "PanelLoading", "PanelMain",  "PanelGame",  "PanelNewLevel", "PanelEnd",
@@ -20,6 +20,8 @@ void walk(GameObject* g, Json& texts, Json& buttons) {
 }  // namespace
 
 StateDump::StateDump(World& world) : world_(world) {
+    // The first dump's log starts at the start of the program, not at this dump's creation.
+    for (auto& l : Log::TakeStartupLines()) log_.push_back(std::move(l));
     sinkId_ = Log::AddSink([this](const LogLine& l) {
         if (l.level == LogLevel::Debug) return;
         log_.push_back(l);

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/scene/Json.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Json.h"
 
 class World;
 
@@ -21,7 +21,9 @@ class StateDump {
         providers_[key] = std::move(fn);
     }
     Json Build();
-    std::string BuildLine() { return Build().dump(); }
+    // Text that is not valid UTF-8 (a table cell, an address) is written with replacement
+    // characters: one bad byte must not abort the dump or the program.
+    std::string BuildLine() { return Build().dump(-1, ' ', false, Json::error_handler_t::replace); }
 
     static const char* const kPanelNames[10];
 

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <deque>
 #include <map>
 
 namespace {
@@ -9,6 +10,10 @@ struct LogState {
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Warning;
     bool console = true;
+    // Kept until TakeStartupLines; bounded, since a windowed game may never take them.
+    static constexpr size_t kMaxStartupLines = 5000;
+    bool keepStartup = true;
+    std::deque<LogLine> startup;
 };
 LogState& state() {
     static LogState s;
@@ -35,9 +40,21 @@ void Log::Write(LogLevel level, const std::string& text) {
     LogLine line{level, text};
     if (s.console && level >= s.consoleLevel)
         std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    if (s.keepStartup && level != LogLevel::Debug) {
+        s.startup.push_back(line);
+        if (s.startup.size() > LogState::kMaxStartupLines) s.startup.pop_front();
+    }
     // Copy: a sink may remove itself while being called.
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(line);
+}
+
+std::vector<LogLine> Log::TakeStartupLines() {
+    auto& s = state();
+    std::vector<LogLine> out(s.startup.begin(), s.startup.end());
+    s.startup.clear();
+    s.keepStartup = false;
+    return out;
 }
 
 int Log::AddSink(Sink sink) {

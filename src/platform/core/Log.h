@@ -28,6 +28,10 @@ class Log {
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool on);
     static const char* LevelName(LogLevel level);
+    // Every line but debug ones from the start of the program until the first call (bounded),
+    // then nothing more is kept: the state dump starts its log with them, so what start-up
+    // reported is seen by the first dump and not only on standard error.
+    static std::vector<LogLine> TakeStartupLines();
 };
 
 // Records every line written while it lives; used by tests and the state dump.

@@ -268,7 +268,9 @@ const char* Device::PlatformName(RuntimePlatform p) {
 bool Device::IsOpenableUrl(const std::string& url) {
     if (url.size() > 8192) return false;
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;  // no spaces or control characters at all
+        // Printable ASCII only: no spaces, control characters or bytes above 0x7e, which an
+        // opener could read as other characters than the ones shown.
+        if (c <= 0x20 || c >= 0x7f) return false;
     std::string lower;
     for (size_t i = 0; i < url.size() && i < 8; ++i)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/ui/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/Input.h"
 
 SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() {
@@ -31,6 +31,19 @@ bool SdlBackend::Init(const SdlOptions& o) {
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to a driver that draws nowhere, and the game would run
+    // unseen at full speed. Such a driver is used only when asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver()) {
+        std::string d = driver;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+            Log::Error(
+                "no display was found (is DISPLAY or WAYLAND_DISPLAY set?); the game "
+                "needs one for its window, and --headless runs it without one");
+            Shutdown();
+            return false;
+        }
+    }
     if (TTF_Init() != 0) {
         Log::Error(std::string("the font library cannot be started: ") + TTF_GetError());
         Shutdown();

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/device/Device.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 
 namespace {
 
@@ -139,6 +139,10 @@ TEST_F(DeviceUrls, OnlyHttpAndHttpsAddressesReachTheOpener) {
         {"https://example.com/a b", false},
         {"https://example.com/\n--flag", false},
         {" https://example.com", false},
+        {"https://example.com/\x7f", false},
+        {"https://ex\xc3\xa4mple.com/", false},      // UTF-8 letters: the opener may punycode them
+        {"https://example.com/\xff\xfe", false},     // not even UTF-8
+        {"https://example.com/%C3%A4?q=%FF", true},  // escaped bytes are plain ASCII
         {"example.com", false},
         {"", false},
     };
