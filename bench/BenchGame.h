@@ -11,8 +11,8 @@
 #include "game/Levels.h"
 #include "game/LevelsData.h"
 #include "game/PanelGame.h"
-#include "platform/scene/Json.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
 #include "player/PlayerData.h"
 

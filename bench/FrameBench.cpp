@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "sim/BoardModel.h"
 #include "platform/core/World.h"
+#include "sim/BoardModel.h"
 #include "ui/GameUtil.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/core/World.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 
 namespace {
 

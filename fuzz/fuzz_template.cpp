@@ -6,10 +6,10 @@
 
 #include "FuzzSupport.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/scene/LoadContext.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();

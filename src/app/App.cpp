@@ -22,6 +22,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/store/Settings.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"

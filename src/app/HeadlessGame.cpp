@@ -10,15 +10,17 @@
 #include "app/ScriptRunner.h"
 #include "game/GameManager.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/device/Device.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/core/Log.h"
-#include "platform/store/MemorySettingsStore.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/store/SqliteSettingsStore.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/Settings.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputState.h"
 
 struct HeadlessGame::LogWatch {
     int sink = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputState.h"
 
 namespace {
 std::vector<std::string> words(const std::string& line) {

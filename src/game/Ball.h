@@ -7,8 +7,8 @@
 #include "game/BallsEffect.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/ui/PointerHandlers.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerHandlers.h"
 
 class CircleCollider2D;
 class GameObject;

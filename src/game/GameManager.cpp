@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
 #include "services/SimplePool.h"
 #include "ui/StartupFlow.h"
 

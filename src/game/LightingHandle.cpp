@@ -4,9 +4,9 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Image.h"
 
 REGISTER_COMPONENT(LightingHandle);
 

@@ -5,9 +5,9 @@
 #include "localisation/CSVReader.h"
 #include "localisation/langs.h"
 #include "localisation/localizeBase.h"
-#include "platform/device/Device.h"
 #include "platform/core/Log.h"
-#include "platform/store/SettingsStore.h"
+#include "platform/device/Device.h"
+#include "platform/store/Settings.h"
 
 std::string i18n::language;
 bool i18n::inited = false;

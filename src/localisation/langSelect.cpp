@@ -6,9 +6,9 @@
 #include "localisation/CSVReader.h"
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/ui/Dropdown.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Dropdown.h"
 
 REGISTER_COMPONENT(langSelect);
 

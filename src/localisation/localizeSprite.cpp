@@ -3,8 +3,8 @@
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Image.h"
 
 REGISTER_COMPONENT(localizeSprite);
 

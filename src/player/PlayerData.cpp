@@ -1,6 +1,6 @@
 #include "player/PlayerData.h"
 
-#include "platform/store/SettingsStore.h"
+#include "platform/store/Settings.h"
 
 std::unique_ptr<PlayerData> PlayerData::i;
 

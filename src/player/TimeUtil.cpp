@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/store/SettingsStore.h"
 #include "platform/core/World.h"
+#include "platform/store/Settings.h"
 
 double TimeUtil::serverTimeStamp = 0;
 double TimeUtil::realtimeSinceStartup = 0;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Camera.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Camera.h"
 #include "player/PlayerData.h"
 
 REGISTER_COMPONENT(AudioManager);

@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
 
 std::map<int, std::unique_ptr<SimplePool::Pool>>* SimplePool::_pools() {
     return pools_.get();

@@ -5,8 +5,8 @@
 
 #include "game/Ball.h"
 #include "game/PanelGame.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 
 BoardModel::BoardModel(std::vector<Ball> balls, std::vector<std::vector<int>> touching)

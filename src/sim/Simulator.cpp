@@ -3,7 +3,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "sim/BoardModel.h"
 #include "app/HeadlessGame.h"
 #include "game/GameManager.h"
 #include "game/Levels.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "player/PlayerData.h"
+#include "sim/BoardModel.h"
 
 namespace {
 const std::string kPanels = "Canvas/PanelsRoot/";

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/HeadlessGame.h"
-#include "sim/Simulator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "sim/Simulator.h"
 
 namespace {
 long countObjects(const GameObject* g) {

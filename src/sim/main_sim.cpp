@@ -7,15 +7,15 @@
 #include <iostream>
 #include <sstream>
 
-#include "sim/BalanceReport.h"
 #include "app/HeadlessGame.h"
-#include "sim/Simulator.h"
-#include "sim/SoakRun.h"
-#include "sim/WorkerPool.h"
 #include "game/Levels.h"
 #include "game/LevelsData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "sim/BalanceReport.h"
+#include "sim/Simulator.h"
+#include "sim/SoakRun.h"
+#include "sim/WorkerPool.h"
 
 namespace fs = std::filesystem;
 

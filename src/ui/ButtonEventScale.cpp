@@ -2,8 +2,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TweenManager.h"
 #include "platform/scene/LoadContext.h"
-#include "platform/core/Tween.h"
 #include "ui/EventListener.h"
 
 REGISTER_COMPONENT(ButtonEventScale);

@@ -1,10 +1,10 @@
 #include "ui/EventPermeate.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/EventSystem.h"
 
 REGISTER_COMPONENT(EventPermeate);
 

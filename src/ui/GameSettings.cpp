@@ -1,7 +1,7 @@
 #include "ui/GameSettings.h"
 
-#include "platform/device/Device.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 
 namespace {
 std::string& privacyUrl() {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "platform/core/World.h"
 #include "ui/EventPermeate.h"
 
 REGISTER_COMPONENT(GuideMask);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/PanelGame.h"
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 

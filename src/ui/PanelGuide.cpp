@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
 #include "ui/GameUtil.h"
 
 REGISTER_COMPONENT(PanelGuide);

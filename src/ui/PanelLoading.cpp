@@ -3,8 +3,8 @@
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/device/Device.h"
-#include "platform/ui/Image.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Image.h"
 #include "ui/GameUtil.h"
 
 REGISTER_COMPONENT(PanelLoading);

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "game/PanelGame.h"
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
 #include "player/PlayerData.h"
 #include "ui/GameUtil.h"
 #include "ui/PanelSet.h"

@@ -4,9 +4,9 @@
 
 #include "game/GameManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 
 REGISTER_COMPONENT(PanelNewLevel);
 

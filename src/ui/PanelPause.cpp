@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "game/PanelGame.h"
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
 #include "ui/GameUtil.h"
 #include "ui/PanelAgain.h"
 #include "ui/PanelEnd.h"

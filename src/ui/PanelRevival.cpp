@@ -4,12 +4,12 @@
 #include <string>
 
 #include "game/PanelGame.h"
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/LoadContext.h"
-#include "platform/ui/Text.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 #include "ui/PanelAgain.h"
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
 #include "ui/SettingsSwitches.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
 #include "services/Sound.h"

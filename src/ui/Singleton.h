@@ -4,9 +4,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
 
 // Base of every panel: one live instance per panel class, found lazily among the scene's
 // objects (inactive ones too), created from "Prefabs/UI/" + class name under

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
+#include "platform/core/TweenManager.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Tween.h"
 #include "services/SimplePool.h"
 #include "services/Timer.h"
 #include "util/PluginExtension.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 
 void PluginExtension::SetX(GameObject* transform, float x) {
     Vec3 p = transform->position();

@@ -15,11 +15,11 @@
 #include "game/Ball.h"
 #include "game/Levels.h"
 #include "game/PanelGame.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Image.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game/PanelGame.h"
 #include "game/PuzzleFixture.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "ui/PanelEnd.h"
 #include "ui/PanelGuide.h"

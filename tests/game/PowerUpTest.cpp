@@ -5,9 +5,9 @@
 #include "game/LightingHandle.h"
 #include "game/PuzzleFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
-#include "platform/core/Random.h"
 #include "services/Sound.h"
 
 class PowerUpTest : public PuzzleFixture {

@@ -3,10 +3,10 @@
 #include "localisation/LocaleFixture.h"
 #include "localisation/i18n.h"
 #include "localisation/langSelect.h"
-#include "platform/ui/Dropdown.h"
-#include "platform/scene/Prefab.h"
-#include "platform/ui/Text.h"
 #include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Text.h"
 
 namespace {
 class langSelectTest : public LocaleFixture {

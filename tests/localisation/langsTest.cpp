@@ -8,10 +8,10 @@
 #include "localisation/LocaleFixture.h"
 #include "localisation/i18n.h"
 #include "localisation/langs.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/Text.h"
 #include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Text.h"
 
 namespace {
 // The shipped table, from the assets folder CTest names (or the source tree's).

@@ -3,10 +3,10 @@
 #include "localisation/LocaleFixture.h"
 #include "localisation/i18n.h"
 #include "localisation/localizeSprite.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Prefab.h"
-#include "platform/ui/Sprite.h"
 #include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 class localizeSpriteTest : public LocaleFixture {

@@ -3,9 +3,9 @@
 #include "localisation/LocaleFixture.h"
 #include "localisation/i18n.h"
 #include "localisation/localize.h"
+#include "platform/core/World.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
 
 namespace {
 // Writes its tag and the language into a list each time it is asked to render.

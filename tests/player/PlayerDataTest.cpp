@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/MemorySettingsStore.h"
-#include "platform/store/SettingsStore.h"
+#include "platform/store/Settings.h"
 #include "player/PlayerData.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/store/MemorySettingsStore.h"
-#include "platform/store/SettingsStore.h"
+#include "platform/store/Settings.h"
 #include "player/TimeUtil.h"
 
 namespace {

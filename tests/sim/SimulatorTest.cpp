@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sim/BoardModel.h"
 #include "app/HeadlessGame.h"
-#include "sim/Simulator.h"
 #include "game/Ball.h"
 #include "game/GameManager.h"
 #include "game/PanelGame.h"
 #include "platform/core/Resources.h"
-#include "platform/store/SettingsStore.h"
+#include "platform/store/Settings.h"
 #include "player/PlayerData.h"
 #include "services/SimplePool.h"
+#include "sim/BoardModel.h"
+#include "sim/Simulator.h"
 
 namespace fs = std::filesystem;
 

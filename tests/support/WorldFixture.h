@@ -7,9 +7,10 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/store/MemorySettingsStore.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/Settings.h"
 
 // A fresh world on the headless clock (frames of exactly 1/60 s), an in-memory settings store
 // and a log capture, so a test reads as a timed story: step(frames), seconds(s), then look.

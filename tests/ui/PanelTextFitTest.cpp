@@ -14,11 +14,11 @@
 #include "localisation/langs.h"
 #include "localisation/localize.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/Text.h"
+#include "platform/scene/Prefab.h"
 #include "platform/sdl/SdlTextCache.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "services/SimplePool.h"

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputState.h"
 #include "support/WorldFixture.h"
 
 // A world with a "Canvas" and helpers to put controls on it and press them like a player.

@@ -16,9 +16,10 @@
 #include "game/QuietGameManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/store/MemorySettingsStore.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/Settings.h"
 #include "services/SimplePool.h"
 
 REGISTER_COMPONENT(QuietGameManager);

@@ -4,10 +4,10 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/scene/Json.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
+#include "platform/scene/Json.h"
 
 class GameObject;
 class LoadContext;

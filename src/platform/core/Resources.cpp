@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/scene/Json.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Material.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/Sprite.h"
 
 namespace fs = std::filesystem;

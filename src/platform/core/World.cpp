@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "platform/core/Component.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TweenManager.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/TemplateLoader.h"
-#include "platform/core/Tween.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 World* g_current = nullptr;

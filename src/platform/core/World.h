@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/core/Sequence.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputState.h"
 
 class Component;
 class Prefab;

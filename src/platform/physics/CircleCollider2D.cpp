@@ -5,8 +5,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/scene/LoadContext.h"
 
 REGISTER_COMPONENT(CircleCollider2D);
 

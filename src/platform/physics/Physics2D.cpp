@@ -8,9 +8,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/CircleCollider2D.h"
 
 namespace {
 // The colliders of one world and their broad-phase tree.

@@ -2,11 +2,11 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Material.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/Sprite.h"
 #include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 const Json* field(const Json& j, const char* key) {

@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/scene/Json.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Json.h"
+#include "platform/scene/TemplateError.h"
 
 class Prefab;
 class Sprite;
 class Material;
 class AudioClip;
-
-// A template or scene that cannot be built; the message names the file and the field.
-class TemplateError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // Reads component fields while a template is instantiated. References to objects ("@path")
 // are resolved after the whole tree exists, so a field may point forwards.

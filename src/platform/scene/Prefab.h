@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/Json.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Json.h"
 
 // A template: a JSON tree of objects kept in memory. It is not a scene object, so looking
 // for live components never finds a template. Format of one node:

@@ -4,11 +4,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
 
 namespace {
 // Objects under construction: their components are added without lifecycle calls.

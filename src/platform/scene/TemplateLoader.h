@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Json.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Json.h"
 
 class World;
 class Prefab;

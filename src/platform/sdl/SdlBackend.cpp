@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputState.h"
 
 SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() {

@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SdlTextureCache.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageMesh.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/ParticleEmitter.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
-#include "platform/core/World.h"
-#include "platform/sdl/SdlTextCache.h"
-#include "platform/sdl/SdlTextureCache.h"
 
 namespace {
 // Width of the spotlight's soft rim, in canvas units.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/device/Device.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 
 void SdlUrlOpener::Install() {
     Device::SetUrlOpener([](const std::string& url) {

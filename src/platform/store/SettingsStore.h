@@ -15,10 +15,3 @@ class SettingsStore {
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
 };
-
-// The store the game uses. Until one is installed it is an in-memory store.
-class Settings {
-  public:
-    static SettingsStore& Get();
-    static void Install(std::unique_ptr<SettingsStore> store);
-};

@@ -1,10 +1,10 @@
 #include "platform/ui/Camera.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Canvas.h"
 
 REGISTER_COMPONENT(Camera);
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/LoadContext.h"
-#include "platform/ui/Text.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 REGISTER_COMPONENT(Dropdown);
 

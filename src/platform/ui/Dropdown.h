@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/ui/PointerHandlers.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerHandlers.h"
 
 class Text;
 

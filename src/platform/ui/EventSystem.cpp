@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
-#include "platform/core/World.h"
+#include "platform/ui/InputState.h"
 
 namespace {
 bool handles(Component* c, PointerEventKind kind) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/ui/PointerHandlers.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerHandlers.h"
 
 class GameObject;
 class World;

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/core/Affine2.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Image.h"
 
 // One corner of a drawn triangle: position, texture coordinate (0,0 the texture's top-left)
 // and colour.

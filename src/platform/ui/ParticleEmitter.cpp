@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
 
 REGISTER_COMPONENT(ParticleEmitter);
 

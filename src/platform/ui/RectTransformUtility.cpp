@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransformUtility.h"
 
-#include "platform/ui/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Camera.h"
 
 namespace {
 Vec3 toWorld(Vec2 screen, const Camera* camera) {

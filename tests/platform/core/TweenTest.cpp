@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/TweenManager.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Tween.h"
 #include "support/WorldFixture.h"
 
 class TweenTest : public WorldFixture {};

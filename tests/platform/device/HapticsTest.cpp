@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/device/Haptics.h"
 #include "platform/core/Log.h"
+#include "platform/device/Haptics.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/ui/Image.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/Recorder.h"
 #include "support/WorldFixture.h"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextCache.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/ParticleEmitter.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextCache.h"
 #include "support/WorldFixture.h"
 
 namespace {

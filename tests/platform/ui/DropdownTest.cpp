@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Resources.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/scene/LoadContext.h"
-#include "platform/scene/Prefab.h"
-#include "platform/core/Resources.h"
 #include "platform/ui/Text.h"
 #include "support/WorldFixture.h"
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/scene/LoadContext.h"
-#include "platform/ui/ParticleEmitter.h"
-#include "platform/scene/Prefab.h"
 #include "platform/core/Resources.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/ParticleEmitter.h"
 #include "platform/ui/Sprite.h"
 #include "support/WorldFixture.h"
 

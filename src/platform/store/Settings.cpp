@@ -1,4 +1,4 @@
-#include "platform/store/SettingsStore.h"
+#include "platform/store/Settings.h"
 
 #include "platform/store/MemorySettingsStore.h"
 

@@ -1,0 +1,23 @@
+#include "platform/ui/InputState.h"
+
+std::vector<PointerEvent> InputState::TakePending() {
+    std::vector<PointerEvent> out;
+    out.swap(pending_);
+    return out;
+}
+
+void InputState::BeginFrame() {
+    downThisFrame_ = false;
+    upThisFrame_ = false;
+}
+
+void InputState::Apply(const PointerEvent& e) {
+    position_ = e.position;
+    if (e.kind == PointerEvent::Kind::Down) {
+        held_ = true;
+        downThisFrame_ = true;
+    } else if (e.kind == PointerEvent::Kind::Up) {
+        held_ = false;
+        upThisFrame_ = true;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+
+// Pointer input. Mouse and touch are one pointer; positions are canvas units with the origin
+// at the canvas centre and +Y up (the "screen" space of this engine). The backend queues
+// events; the World applies them at the start of each frame.
+struct PointerEvent {
+    enum class Kind { Move, Down, Up };
+    Kind kind;
+    Vec2 position;
+};
+
+class InputState {
+  public:
+    void Queue(PointerEvent e) { pending_.push_back(e); }
+    std::vector<PointerEvent> TakePending();
+    // Called by the World when it applies this frame's events.
+    void BeginFrame();
+    void Apply(const PointerEvent& e);
+
+    Vec2 mousePosition() const { return position_; }
+    bool GetMouseButton(int button) const { return button == 0 && held_; }
+    bool GetMouseButtonDown(int button) const { return button == 0 && downThisFrame_; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && upThisFrame_; }
+
+  private:
+    std::vector<PointerEvent> pending_;
+    Vec2 position_{};
+    bool held_ = false;
+    bool downThisFrame_ = false;
+    bool upThisFrame_ = false;
+};
