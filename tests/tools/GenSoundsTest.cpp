@@ -74,10 +74,10 @@ double CrossingRate(const std::vector<double>& s) {
     return n * 44100.0 / double(s.size());
 }
 
-const char* kEffects[] = {"tap",      "win",     "fail2",   "revival",  "end",
-                          "bomb",     "bubble4", "bubble5", "change",   "lighting",
-                          "allClear", "pop1",    "pop2",    "pop3",     "pop4",
-                          "nomatch",  "good",    "great",   "excellent"};
+const char* kEffects[] = {"tap",      "win",     "fail2",   "revival",   "end",
+                          "bomb",     "bubble4", "bubble5", "change",    "lighting",
+                          "allClear", "pop1",    "pop2",    "pop3",      "pop4",
+                          "nomatch",  "good",    "great",   "excellent", "refuse"};
 
 std::string Quoted(const fs::path& p) {
     return "'" + p.string() + "'";
@@ -99,6 +99,20 @@ TEST(GenSoundsTest, EffectsAreShortCleanAndNearMinusThreeDb) {
         EXPECT_LT(std::fabs(s.front()), 0.01);
         EXPECT_LT(std::fabs(s.back()), 0.01);
     }
+}
+
+// The jar's impact click plays many times while a pile settles: short, quiet and mellow.
+TEST(GenSoundsTest, KnockIsAShortSoftClickBelowTheTap) {
+    std::vector<double> knock = ReadWav(SoundsDir() / "knock.wav");
+    std::vector<double> tap = ReadWav(SoundsDir() / "tap.wav");
+    ASSERT_FALSE(knock.empty());
+    ASSERT_FALSE(tap.empty());
+    EXPECT_LT(knock.size() / 44100.0, 0.1);
+    EXPECT_NEAR(PeakDb(knock), -12.0, 0.5);
+    EXPECT_LT(PeakDb(knock), PeakDb(tap) - 6);
+    EXPECT_LT(CrossingRate(knock), CrossingRate(tap));
+    EXPECT_LT(std::fabs(knock.front()), 0.01);
+    EXPECT_LT(std::fabs(knock.back()), 0.01);
 }
 
 TEST(GenSoundsTest, TierPopsRiseInBrightness) {

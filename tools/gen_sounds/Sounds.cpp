@@ -336,6 +336,42 @@ Track NoMatch() {
     return t;
 }
 
+// Two balls knocking together in the jar: a short, low wooden tock with a muffled tick on top,
+// kept well below the other effects since many can come in a row while a pile settles.
+Track Knock() {
+    Track t(0.09);
+    Tone tock;
+    tock.freq = 620;
+    tock.glideTo = 430;
+    tock.glideTime = 0.02;
+    tock.partials = {{1, 1, 0}, {2.7, 0.18, 90}};
+    tock.attack = 0.0006;
+    tock.decay = 95;
+    tock.release = 0.01;
+    AddTone(t, 0, 0.05, tock);
+    AddNoiseBurst(t, 0, 0.006, 0.0009, 1200, 0.12, 41);
+    Finish(t, -12.0);
+    return t;
+}
+
+// A power-up without a charge: two low, short, falling buzzes ("uh-uh").
+Track Refuse() {
+    Track t(0.36);
+    for (int i = 0; i < 2; ++i) {
+        Tone buzz;
+        buzz.freq = i == 0 ? 240 : 200;
+        buzz.glideTo = buzz.freq * 0.85;
+        buzz.glideTime = 0.08;
+        buzz.partials = {{1, 1, 0}, {2, 0.35, 15}, {3, 0.15, 25}};
+        buzz.attack = 0.004;
+        buzz.decay = 18;
+        buzz.release = 0.03;
+        AddTone(t, 0.14 * i, 0.08, buzz);
+    }
+    Finish(t, kSfxPeakDb);
+    return t;
+}
+
 }  // namespace
 
 Tone Pluck(double hz, double brightness, double gain) {
@@ -406,6 +442,8 @@ std::vector<SoundDef> AllSounds() {
              return Jingle({72, 76, 79, 84, 88, 91}, 0.07, 1.0, 10, 33);
          }},
         {"nomatch", NoMatch},
+        {"knock", Knock},
+        {"refuse", Refuse},
         {"bgm", MakeBgm},
     };
 }

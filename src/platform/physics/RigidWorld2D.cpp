@@ -138,6 +138,9 @@ RigidWorld2D::BodyId RigidWorld2D::AddCircle(Vec2 centre, const CircleDef& def) 
 void RigidWorld2D::Remove(BodyId id) {
     if (!impl_->slot(id)) return;
     Impl::Slot& s = impl_->slots[static_cast<size_t>(id.index)];
+    // Box2D leaves a sleeping pile asleep when a body under it goes: wake what it touched.
+    for (b2ContactEdge* e = s.body->GetContactList(); e; e = e->next)
+        if (e->contact->IsTouching()) e->other->SetAwake(true);
     impl_->world.DestroyBody(s.body);
     s.body = nullptr;
     ++s.generation;
