@@ -15,9 +15,9 @@
 #include "platform/ui/Image.h"
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
+#include "services/DelayedActions.h"
 #include "services/SimplePool.h"
 #include "services/VibrateTool.h"
-#include "ui/GameUtil.h"
 
 REGISTER_COMPONENT(Ball);
 
@@ -154,8 +154,8 @@ void Ball::OnDestroy() {
             g->setPosition(at);
             boom = Ref<GameObject>(g);
         }
-        if (GameUtil* util = GameUtil::Instance())
-            util->Delay(1.0f, [erase, boom] {
+        if (DelayedActions::HasHost())
+            DelayedActions::Delay(1.0f, [erase, boom] {
                 if (GameObject* g = erase.get()) SimplePool::Despawn(g);
                 if (GameObject* g = boom.get()) SimplePool::Despawn(g);
             });

@@ -3,13 +3,13 @@
 #include <climits>
 #include <stdexcept>
 
+#include "game/LevelEvents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "services/SimplePool.h"
-#include "ui/StartupFlow.h"
 
 REGISTER_COMPONENT(GameManager);
 
@@ -39,7 +39,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    StartupFlow::Run();
+    LevelEvents::Get().sceneStarted.Invoke();
 }
 
 std::shared_ptr<LevelsData> GameManager::GetLevel(int level) {

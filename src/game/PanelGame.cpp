@@ -5,6 +5,7 @@
 
 #include "game/Ball.h"
 #include "game/GameManager.h"
+#include "game/LevelEvents.h"
 #include "game/LightingHandle.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
@@ -25,13 +26,8 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
+#include "services/DelayedActions.h"
 #include "services/VibrateTool.h"
-#include "ui/GameUtil.h"
-#include "ui/PanelEnd.h"
-#include "ui/PanelGuide.h"
-#include "ui/PanelNewLevel.h"
-#include "ui/PanelPause.h"
-#include "ui/PanelRevival.h"
 
 REGISTER_COMPONENT(PanelGame);
 
@@ -46,11 +42,6 @@ GameManager& gm() {
     GameManager* g = GameManager::Instance();
     if (!g) throw std::runtime_error("PanelGame needs the scene's GameManager");
     return *g;
-}
-GameUtil& util() {
-    GameUtil* u = GameUtil::Instance();
-    if (!u) throw std::runtime_error("PanelGame needs the scene's GameUtil for its delayed steps");
-    return *u;
 }
 void dropDead(std::vector<Ref<Ball>>& balls) {
     std::erase_if(balls, [](const Ref<Ball>& r) { return !r; });
@@ -77,7 +68,7 @@ void PanelGame::Awake() {
     if (Button* pause = mBtnPause.get())
         pause->AddListener([] {
             play("tap");
-            PanelPause::Show();
+            LevelEvents::Get().pauseAsked.Invoke();
         });
     bind(mBtnBomb, &PanelGame::OnClickBtnBomb);
     bind(mBtnFresh, &PanelGame::OnClickBtnFresh);
@@ -88,7 +79,7 @@ void PanelGame::Awake() {
 void PanelGame::StartGame() {
     initLevel();
     if (curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {
-        util().Delay(2.0f, [] { PanelGuide::Show(); });
+        DelayedActions::Delay(2.0f, [] { LevelEvents::Get().guideDue.Invoke(); });
         PlayerData::I().SetGuide(2);
     }
 }
@@ -142,7 +133,7 @@ void PanelGame::InitBalls() {
     for (auto& r : mLeftBalls)
         if (Image* img = r->image.get()) img->material = nullptr;
 
-    PanelNewLevel::Show(curLvData->Level(), curLvData->Target_Score());
+    LevelEvents::Get().setUp.Invoke(curLvData->Level(), curLvData->Target_Score());
 }
 
 int32_t PanelGame::getLevelBallCount(const LevelsData& lvData, int idx) {
@@ -221,7 +212,7 @@ void PanelGame::CheckGameOver() {
     hasEnd = true;
 
     Ref<PanelGame> self(this);
-    util().Delay(d + 1.6f, [self] {
+    DelayedActions::Delay(d + 1.6f, [self] {
         if (PanelGame* p = self.get()) p->LevelFinished();
     });
     play("end");
@@ -234,15 +225,9 @@ void PanelGame::LevelFinished() {
     if (pd.ScoreTemp() >= curLvData->Target_Score()) {
         pd.SetCurrLevel(pd.CurrLevel() + 1);
         pd.SetScore(pd.ScoreTemp());
-        util().Delay(0.5f, [] {
-            PanelPause::Hide();
-            PanelEnd::Show();
-        });
+        DelayedActions::Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
     } else {
-        util().Delay(0.5f, [] {
-            PanelPause::Hide();
-            PanelRevival::Show();
-        });
+        DelayedActions::Delay(0.5f, [] { LevelEvents::Get().lost.Invoke(); });
     }
 }
 
@@ -295,7 +280,7 @@ void PanelGame::ShowEraseEffectUI(const std::string& effName) {
     badge->setLocalScale({0.6f, 0.6f, 1});
     TweenManager::Scale(badge, {1, 1, 1}, 0.25f)->SetEase(Ease::OutCubic);
     Ref<GameObject> ref(badge);
-    util().Delay(1.0f, [ref] {
+    DelayedActions::Delay(1.0f, [ref] {
         if (GameObject* g = ref.get()) g->SetActive(false);
     });
 }
@@ -384,7 +369,7 @@ void PanelGame::UsingBomb() {
     }
     VibrateTool::Vibrate(200);
     nextCheckTime = now() + 1.1f;
-    util().Delay(1.1f, [] {
+    DelayedActions::Delay(1.1f, [] {
         if (GameManager* m = GameManager::Instance()) m->canPlay = true;
     });
     play("bomb");
@@ -479,7 +464,7 @@ void PanelGame::OnClickBtnFresh() {
     if (auto fx = Resources::LoadPrefab("Prefabs/Particle/ParticleRefresh"))
         world().Destroy(world().Instantiate(*fx, gameObject()), 2.0f);
     Ref<PanelGame> self(this);
-    util().Delay(0.1f, [self] {
+    DelayedActions::Delay(0.1f, [self] {
         if (PanelGame* p = self.get()) p->recolour();
     });
     freshInterval = 1.0f;
@@ -487,7 +472,7 @@ void PanelGame::OnClickBtnFresh() {
     for (auto& r : mLeftBalls)
         if (Ball* b = r.get())
             if (Image* img = b->image.get()) img->material = gm().freshMaterial;
-    util().Delay(0.4f, [self] {
+    DelayedActions::Delay(0.4f, [self] {
         PanelGame* p = self.get();
         if (!p) return;
         for (auto& r : p->mLeftBalls)
@@ -531,7 +516,7 @@ void PanelGame::OnClickBtnAll() {
     }
     ShowScoreText(20 * n, *mLeftBalls.back()->gameObject());
     auto loop = play("bubble5", true);
-    util().Delay(std::max(n * 0.02f, 0.1f), [loop] {
+    DelayedActions::Delay(std::max(n * 0.02f, 0.1f), [loop] {
         if (!loop) return;
         loop->PlayOrPause(false, loop->interrupts);
         // Nothing plays the paused loop again: release its output, or every clear-all would
@@ -549,7 +534,7 @@ void PanelGame::OnClickBtnAll() {
     mLeftBalls.clear();
     float T = delay + 1.0f;
     nextCheckTime = now() + T;
-    util().Delay(T, [] {
+    DelayedActions::Delay(T, [] {
         if (GameManager* m = GameManager::Instance()) m->canPlay = true;
     });
     play("allClear");

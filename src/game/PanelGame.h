@@ -7,7 +7,7 @@
 #include "game/LevelsData.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
-#include "ui/Singleton.h"
+#include "services/Singleton.h"
 
 class Ball;
 class Button;

@@ -14,8 +14,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
+#include "services/DelayedActions.h"
 #include "services/Timer.h"
 #include "ui/GuideMask.h"
+#include "ui/ScreenFlow.h"
 #include "ui/Toast.h"
 
 REGISTER_COMPONENT(GameUtil);
@@ -29,8 +31,13 @@ void setCanPlay(bool on) {
 }
 }  // namespace
 
+GameUtil::GameUtil() = default;
+GameUtil::~GameUtil() = default;
+
 void GameUtil::Awake() {
     instance_ = Ref<GameUtil>(this);
+    DelayedActions::SetHost(this);
+    flow_ = std::make_unique<ScreenFlow>();
     // A broken toast template must not take the timers and the overlays down with it.
     World::Guard(this, "Toast.Init", [&] { Toast::Init(nullptr, gameObject(), "toast"); });
     Timer::Init(this);
@@ -45,8 +52,7 @@ void GameUtil::Delay(float duration, std::function<void()> action) {
 }
 
 Sequence GameUtil::IEDelay(float duration, std::function<void()> action) {
-    co_await WaitSeconds{duration};
-    action();
+    return DelayedActions::IEDelay(duration, std::move(action));
 }
 
 void GameUtil::BringToFront() {

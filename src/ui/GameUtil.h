@@ -11,6 +11,7 @@
 
 class GameObject;
 class GuideMask;
+class ScreenFlow;
 class Sound;
 
 // The scene's one UI utility component and the host of delayed actions (a step run once, so
@@ -48,6 +49,8 @@ class GameUtil : public Component {
     // Every button of the UI shell plays "tap" first; silent while the music switch is off.
     static std::shared_ptr<Sound> PlayTap();
 
+    GameUtil();
+    ~GameUtil() override;
     void Awake() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
@@ -61,4 +64,6 @@ class GameUtil : public Component {
     std::map<std::string, bool> guides;
     std::optional<std::string> curGuide;
     Ref<GameObject> modal;
+    // Lives as long as the scene, as this utility does.
+    std::unique_ptr<ScreenFlow> flow_;
 };

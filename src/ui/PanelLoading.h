@@ -4,7 +4,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
-#include "ui/Singleton.h"
+#include "services/Singleton.h"
 
 class Image;
 

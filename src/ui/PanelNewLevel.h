@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Ref.h"
-#include "ui/Singleton.h"
+#include "services/Singleton.h"
 
 class Text;
 

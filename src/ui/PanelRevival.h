@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Ref.h"
-#include "ui/Singleton.h"
+#include "services/Singleton.h"
 
 class Button;
 class Image;

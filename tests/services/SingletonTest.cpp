@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ComponentRegistry.h"
+#include "services/Singleton.h"
 #include "support/WorldFixture.h"
-#include "ui/Singleton.h"
 
 class TestPanelA : public Singleton<TestPanelA> {
     CP_COMPONENT(TestPanelA)

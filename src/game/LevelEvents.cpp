@@ -1,0 +1,6 @@
+#include "game/LevelEvents.h"
+
+LevelEvents& LevelEvents::Get() {
+    static LevelEvents events;
+    return events;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/ui/Event.h"
+
+// What the game announces as a level runs. The game decides what happened; the UI's screen
+// flow decides which screen follows, so the level code never opens a panel itself.
+struct LevelEvents {
+    static LevelEvents& Get();
+
+    Event<> sceneStarted;       // the game configuration's first frame
+    Event<int, int32_t> setUp;  // a level's board is dealt: its number and target
+    Event<> guideDue;           // the first level's how-to-play sheet is due
+    Event<> pauseAsked;         // the level's pause button was pressed
+    Event<> won;                // progress is stored; the win card is due
+    Event<> lost;               // the score fell short; the revival offer is due
+};

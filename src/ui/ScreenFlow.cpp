@@ -1,0 +1,35 @@
+#include "ui/ScreenFlow.h"
+
+#include "game/LevelEvents.h"
+#include "ui/PanelEnd.h"
+#include "ui/PanelGuide.h"
+#include "ui/PanelNewLevel.h"
+#include "ui/PanelPause.h"
+#include "ui/PanelRevival.h"
+#include "ui/StartupFlow.h"
+
+ScreenFlow::ScreenFlow() {
+    LevelEvents& e = LevelEvents::Get();
+    started_ = e.sceneStarted.Add([] { StartupFlow::Run(); });
+    setUp_ = e.setUp.Add([](int level, int32_t target) { PanelNewLevel::Show(level, target); });
+    guide_ = e.guideDue.Add([] { PanelGuide::Show(); });
+    pause_ = e.pauseAsked.Add([] { PanelPause::Show(); });
+    won_ = e.won.Add([] {
+        PanelPause::Hide();
+        PanelEnd::Show();
+    });
+    lost_ = e.lost.Add([] {
+        PanelPause::Hide();
+        PanelRevival::Show();
+    });
+}
+
+ScreenFlow::~ScreenFlow() {
+    LevelEvents& e = LevelEvents::Get();
+    e.sceneStarted.Remove(started_);
+    e.setUp.Remove(setUp_);
+    e.guideDue.Remove(guide_);
+    e.pauseAsked.Remove(pause_);
+    e.won.Remove(won_);
+    e.lost.Remove(lost_);
+}

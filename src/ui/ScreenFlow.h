@@ -1,0 +1,17 @@
+#pragma once
+#include <vector>
+
+// The one place that decides which screen follows what the game announces: the start-up
+// flow on the scene's first frame, the level intro when a board is dealt, the how-to-play
+// sheet, pause, and the result panels. Owned by the scene's UI utility; its subscriptions end
+// with it.
+class ScreenFlow {
+  public:
+    ScreenFlow();
+    ~ScreenFlow();
+    ScreenFlow(const ScreenFlow&) = delete;
+    ScreenFlow& operator=(const ScreenFlow&) = delete;
+
+  private:
+    int started_, setUp_, guide_, pause_, won_, lost_;
+};
