@@ -141,7 +141,7 @@ void Ball::OnDestroy() {
     if (fHited && fEraseLastBall && effect && panel)
         panel->ShowScoreText(effect->score, *gameObject());
     if (effect && effect->clip) play(effect->clip->name());
-    if (effect || eraseType == 1 || eraseType == 3 || eraseType == 4) {
+    if (effect || eraseType == kEraseBomb || eraseType == kEraseSame || eraseType == kEraseAll) {
         GameManager* gm = GameManager::Instance();
         Vec3 at = gameObject()->position();
         Ref<GameObject> erase, boom;
@@ -160,7 +160,7 @@ void Ball::OnDestroy() {
                 if (GameObject* g = boom.get()) SimplePool::Despawn(g);
             });
     }
-    if (eraseType == 0 && fHited) VibrateTool::Vibrate(25);
+    if (eraseType == kEraseTap && fHited) VibrateTool::Vibrate(25);
 }
 
 void Ball::OnPointerEnter(const PointerEventData&) {

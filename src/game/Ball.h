@@ -26,7 +26,12 @@ class Ball : public Component, public IPointerEnterHandler, public IPointerExitH
     std::shared_ptr<BallsEffect> effect;  // shared by every ball of one erase
     std::shared_ptr<Prefab> explosion;
     bool fHited = false;
-    int eraseType = 0;  // 0 tap, 1 bomb, 3 same-colour lightning, 4 clear-all
+    // How the ball goes: a tap's cluster or one of the power-ups (codes as the templates hold).
+    int eraseType = kEraseTap;
+    static constexpr int kEraseTap = 0;
+    static constexpr int kEraseBomb = 1;
+    static constexpr int kEraseSame = 3;
+    static constexpr int kEraseAll = 4;
 
     void Init(BallType bType);
     // Depth-first search for the touching same-coloured balls around `transform`, appended to

@@ -26,54 +26,58 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
+#include "services/ButtonBinding.h"
 #include "services/DelayedActions.h"
 #include "services/VibrateTool.h"
 
 REGISTER_COMPONENT(PanelGame);
 
-namespace {
-std::shared_ptr<Sound> play(const std::string& name, bool loop = false) {
+std::shared_ptr<Sound> PanelGame::play(const std::string& name, bool loop) {
     return AudioManager::Main()->PlayNewSound(name, loop, false, nullptr);
 }
-float now() {
+
+float PanelGame::now() {
     return static_cast<float>(World::Get().time());
 }
-GameManager& gm() {
+
+GameManager& PanelGame::gm() {
     GameManager* g = GameManager::Instance();
     if (!g) throw std::runtime_error("PanelGame needs the scene's GameManager");
     return *g;
 }
-void dropDead(std::vector<Ref<Ball>>& balls) {
+
+void PanelGame::dropDead(std::vector<Ref<Ball>>& balls) {
     std::erase_if(balls, [](const Ref<Ball>& r) { return !r; });
 }
-// A record that only plays a clip: the end sweep and the lightning chain pop balls with it.
-std::shared_ptr<BallsEffect> bareEffect(const std::string& clipPath) {
+
+std::shared_ptr<BallsEffect> PanelGame::bareEffect(const std::string& clipPath) {
     auto fx = std::make_shared<BallsEffect>();
     fx->clip = AudioClip::Load(clipPath);
     return fx;
 }
-}  // namespace
+
+void PanelGame::deal(std::vector<Ball*> pool, const int (&count)[kBallTypeCount],
+                     BallType leftover) {
+    for (int c = 0; c < kBallTypeCount; ++c)
+        for (int i = 0; i < count[c] && !pool.empty(); ++i) {
+            int idx = Random::Range(0, static_cast<int>(pool.size()));
+            pool[idx]->Init(static_cast<BallType>(c));
+            pool.erase(pool.begin() + idx);
+        }
+    for (Ball* b : pool) b->Init(leftover);
+}
 
 // ------------------------------------------------------------------ set-up
 
 void PanelGame::Awake() {
-    auto bind = [this](const Ref<Button>& b, void (PanelGame::*fn)()) {
-        if (Button* btn = b.get()) {
-            Ref<PanelGame> self(this);
-            btn->AddListener([self, fn] {
-                if (PanelGame* p = self.get()) (p->*fn)();
-            });
-        }
-    };
-    if (Button* pause = mBtnPause.get())
-        pause->AddListener([] {
-            play("tap");
-            LevelEvents::Get().pauseAsked.Invoke();
-        });
-    bind(mBtnBomb, &PanelGame::OnClickBtnBomb);
-    bind(mBtnFresh, &PanelGame::OnClickBtnFresh);
-    bind(mBtnSame, &PanelGame::OnClickBtnSame);
-    bind(mBtnAll, &PanelGame::OnClickBtnAll);
+    BindButton<PanelGame>(*this, mBtnPause, "mBtnPause", [](PanelGame&) {
+        play("tap");
+        LevelEvents::Get().pauseAsked.Invoke();
+    });
+    BindButton<PanelGame>(*this, mBtnBomb, "mBtnBomb", [](PanelGame& p) { p.OnClickBtnBomb(); });
+    BindButton<PanelGame>(*this, mBtnFresh, "mBtnFresh", [](PanelGame& p) { p.OnClickBtnFresh(); });
+    BindButton<PanelGame>(*this, mBtnSame, "mBtnSame", [](PanelGame& p) { p.OnClickBtnSame(); });
+    BindButton<PanelGame>(*this, mBtnAll, "mBtnAll", [](PanelGame& p) { p.OnClickBtnAll(); });
 }
 
 void PanelGame::StartGame() {
@@ -118,15 +122,9 @@ void PanelGame::InitBalls() {
     if (curLvData->Random_Ball() == 1) {
         std::vector<Ball*> pool;
         for (auto& r : mLeftBalls) pool.push_back(r.get());
-        for (int c = 0; c < kBallTypeCount; ++c) {
-            int k = getLevelBallCount(*curLvData, c);
-            for (int i = 0; i < k && !pool.empty(); ++i) {
-                int idx = Random::Range(0, static_cast<int>(pool.size()));
-                pool[idx]->Init(static_cast<BallType>(c));
-                pool.erase(pool.begin() + idx);
-            }
-        }
-        for (Ball* b : pool) b->Init(BallType::RED);
+        int count[kBallTypeCount];
+        for (int c = 0; c < kBallTypeCount; ++c) count[c] = getLevelBallCount(*curLvData, c);
+        deal(std::move(pool), count, BallType::RED);
     } else {
         for (auto& r : mLeftBalls) r->Init(r->ballType);
     }
@@ -283,261 +281,6 @@ void PanelGame::ShowEraseEffectUI(const std::string& effName) {
     DelayedActions::Delay(1.0f, [ref] {
         if (GameObject* g = ref.get()) g->SetActive(false);
     });
-}
-
-// ------------------------------------------------------------------ power-ups
-
-namespace {
-// The icon copy must never hide the ball under it from the pointer.
-void noPointerHits(GameObject* g) {
-    for (Graphic* gr : g->GetComponentsInChildren<Graphic>(true)) gr->raycastTarget = false;
-}
-}  // namespace
-
-void PanelGame::OnClickBtnBomb() {
-    play("tap");
-    GameObject* first = mBtnBomb ? mBtnBomb->gameObject()->GetChild(0) : nullptr;
-    if (!first) throw std::runtime_error("mBtnBomb has no icon child");
-    GameObject* icon = world().Instantiate(*first, gameObject());
-    propIcon = Ref<GameObject>(icon);
-    noPointerHits(icon);
-    propType = 1;
-    gm().canPlay = false;
-}
-
-void PanelGame::OnClickBtnSame() {
-    play("tap");
-    GameObject* first = mBtnSame ? mBtnSame->gameObject()->GetChild(0) : nullptr;
-    if (!first) throw std::runtime_error("mBtnSame has no icon child");
-    GameObject* icon = world().Instantiate(*first, gameObject());
-    propIcon = Ref<GameObject>(icon);
-    noPointerHits(icon);
-    propType = 3;
-    gm().canPlay = false;
-}
-
-void PanelGame::aim() {
-    GameObject* icon = propIcon.get();
-    if (!icon) return;
-    Vec2 p;
-    if (GameObject* rect = gm().canvasRect.get())
-        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, Input::mousePosition(),
-                                                                     Camera::main(), p))
-            icon->setAnchoredPosition(p);
-    if (Input::GetMouseButtonDown(0)) {
-        if (propType == 3)
-            UsingSame();
-        else if (propType == 1)
-            UsingBomb();
-    }
-}
-
-void PanelGame::UsingBomb() {
-    GameManager& g = gm();
-    GameObject* icon = propIcon.get();
-    auto dropIcon = [&] {
-        if (icon) world().Destroy(icon);
-        propIcon.reset();
-    };
-    if (!g.propInBall) {
-        g.canPlay = true;
-        dropIcon();
-        return;
-    }
-    Vec2 at = icon->position().xy();
-    std::vector<Ball*> hits;
-    auto copy = mLeftBalls;
-    for (auto& r : copy) {
-        Ball* b = r.get();
-        if (!b) continue;
-        if (Vec2::Distance(b->gameObject()->position().xy(), at) < 1.5f) {
-            std::erase(mLeftBalls, r);
-            hits.push_back(b);
-            if (Image* img = b->image.get()) img->color = Color{0, 0, 0, 1};
-        }
-    }
-    if (hits.empty()) {
-        dropIcon();
-        g.canPlay = true;
-        return;
-    }
-    ShowScoreText(20 * static_cast<int32_t>(hits.size()), *hits.back()->gameObject());
-    play("bubble5");
-    for (Ball* b : hits) {
-        b->eraseType = 1;
-        world().Destroy(b->gameObject(), 0.1f);
-    }
-    VibrateTool::Vibrate(200);
-    nextCheckTime = now() + 1.1f;
-    DelayedActions::Delay(1.1f, [] {
-        if (GameManager* m = GameManager::Instance()) m->canPlay = true;
-    });
-    play("bomb");
-    dropIcon();
-}
-
-void PanelGame::UsingSame() {
-    chain_ = StartCoroutine(StartLightingSame());
-    if (GameObject* icon = propIcon.get()) world().Destroy(icon);
-    propIcon.reset();
-}
-
-Sequence PanelGame::StartLightingSame() {
-    GameManager& g = gm();
-    Ball* start = g.propInBall.get();
-    if (!start) {
-        g.canPlay = true;
-        co_return;
-    }
-    auto copy = mLeftBalls;
-    std::vector<Ref<Ball>> chain{Ref<Ball>(start)};
-    BallType colour = start->ballType;
-    std::erase(copy, chain.front());
-    std::erase(mLeftBalls, chain.front());
-    for (auto& r : copy)
-        if (Ball* b = r.get(); b && b->ballType == colour) {
-            std::erase(mLeftBalls, r);
-            chain.push_back(r);
-        }
-
-    auto record = bareEffect("Sounds/bubble4");
-    play("lighting");
-    waitSameLighting = true;
-    auto linePrefab = Resources::LoadPrefab("Prefabs/Particle/sameLighting");
-    for (size_t k = 0; k < chain.size(); ++k) {
-        Ball* b = chain[k].get();
-        if (b) b->effect = record;
-        if (k + 1 == chain.size()) break;
-        Ball* next = chain[k + 1].get();
-        // A ball removed meanwhile (the level was set up again) draws no line.
-        if (!linePrefab || !b || !next) continue;
-        GameObject* lineObj = world().Instantiate(*linePrefab, gameObject());
-        LightingHandle* line = lineObj->GetComponent<LightingHandle>();
-        if (!line)
-            throw std::runtime_error("'Prefabs/Particle/sameLighting' has no LightingHandle");
-        for (GameObject* end : {line->point1.get(), line->point2.get()}) {
-            if (!end)
-                throw std::runtime_error("'Prefabs/Particle/sameLighting' needs point1 and point2");
-            end->SetParent(gameObject(), true);
-            end->setPosition(b->gameObject()->position());
-        }
-        line->nextPoint = next->gameObject()->position();
-        Ref<LightingHandle> lineRef(line);
-        lines.push_back(lineRef);
-        while (lineRef && !lineRef->isDone) co_await NextFrame{};
-    }
-    co_await WaitSeconds{0.3f};
-
-    Ball* last = chain.back().get();
-    if (last) ShowScoreText(20 * static_cast<int32_t>(chain.size()), *last->gameObject());
-    for (auto& r : chain)
-        if (Ball* b = r.get()) {
-            b->eraseType = 3;
-            world().Destroy(b->gameObject());
-        }
-    VibrateTool::Vibrate(200);
-    for (auto& l : lines)
-        if (LightingHandle* h = l.get()) world().Destroy(h->gameObject());
-    lines.clear();
-    waitSameLighting = false;
-    g.canPlay = true;
-    nextCheckTime = now() + 2.0f;
-}
-
-void PanelGame::OnDisable() {
-    // Hiding the panel stops a running chain halfway; without this the game-over check
-    // would wait for it for ever and its lines would stay on the board.
-    if (waitSameLighting) stopChain();
-}
-
-void PanelGame::stopChain() {
-    for (auto& l : lines)
-        if (LightingHandle* h = l.get()) world().Destroy(h->gameObject());
-    lines.clear();
-    waitSameLighting = false;
-}
-
-void PanelGame::OnClickBtnFresh() {
-    play("tap");
-    if (isFreshing) return;
-    propType = 2;
-    if (auto fx = Resources::LoadPrefab("Prefabs/Particle/ParticleRefresh"))
-        world().Destroy(world().Instantiate(*fx, gameObject()), 2.0f);
-    Ref<PanelGame> self(this);
-    DelayedActions::Delay(0.1f, [self] {
-        if (PanelGame* p = self.get()) p->recolour();
-    });
-    freshInterval = 1.0f;
-    isFreshing = true;
-    for (auto& r : mLeftBalls)
-        if (Ball* b = r.get())
-            if (Image* img = b->image.get()) img->material = gm().freshMaterial;
-    DelayedActions::Delay(0.4f, [self] {
-        PanelGame* p = self.get();
-        if (!p) return;
-        for (auto& r : p->mLeftBalls)
-            if (Ball* b = r.get())
-                if (Image* img = b->image.get()) img->material = nullptr;
-        p->isFreshing = false;
-    });
-    play("change");
-}
-
-void PanelGame::recolour() {
-    dropDead(mLeftBalls);
-    int count[kBallTypeCount] = {};
-    for (auto& r : mLeftBalls) ++count[static_cast<int>(r->ballType)];
-    std::vector<Ball*> pool;
-    for (auto& r : mLeftBalls) pool.push_back(r.get());
-    for (int c = 0; c < kBallTypeCount; ++c)
-        for (int i = 0; i < count[c] && !pool.empty(); ++i) {
-            int idx = Random::Range(0, static_cast<int>(pool.size()));
-            pool[idx]->Init(static_cast<BallType>(c));
-            pool.erase(pool.begin() + idx);
-        }
-    for (Ball* b : pool) b->Init(BallType::YELLOW);
-}
-
-void PanelGame::IsUsingFresh() {
-    if (!isFreshing) return;
-    if (Material* m = gm().freshMaterial.get()) m->SetFloat("_Interval", freshInterval);
-    freshInterval -= 0.03f;
-}
-
-void PanelGame::OnClickBtnAll() {
-    play("tap");
-    GameManager& g = gm();
-    g.canPlay = false;
-    dropDead(mLeftBalls);
-    int n = static_cast<int>(mLeftBalls.size());
-    if (n == 0) {
-        g.canPlay = true;
-        return;
-    }
-    ShowScoreText(20 * n, *mLeftBalls.back()->gameObject());
-    auto loop = play("bubble5", true);
-    DelayedActions::Delay(std::max(n * 0.02f, 0.1f), [loop] {
-        if (!loop) return;
-        loop->PlayOrPause(false, loop->interrupts);
-        // Nothing plays the paused loop again: release its output, or every clear-all would
-        // leave one more sound and output behind for the rest of the run.
-        loop->Finish();
-    });
-    float delay = 0.02f;
-    for (int i = n - 1; i >= 0; --i) {
-        Ball* b = mLeftBalls[i].get();
-        b->eraseType = 4;
-        world().Destroy(b->gameObject(), delay);
-        delay += 0.02f;
-    }
-    VibrateTool::Vibrate(800);
-    mLeftBalls.clear();
-    float T = delay + 1.0f;
-    nextCheckTime = now() + T;
-    DelayedActions::Delay(T, [] {
-        if (GameManager* m = GameManager::Instance()) m->canPlay = true;
-    });
-    play("allClear");
 }
 
 // ------------------------------------------------------------------ template

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "game/BallType.h"
 #include "game/LevelsData.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "services/Singleton.h"
 
 class Ball;
+class BallsEffect;
+class GameManager;
+class Sound;
 class Button;
 class GameObject;
 class LightingHandle;
@@ -41,7 +45,11 @@ class PanelGame : public Singleton<PanelGame> {
     int32_t remainBallsCount = 0;
     int32_t remainBallsScore = 0;
     Ref<GameObject> propIcon;
+    // The power-up whose button was pressed last: one of the kProp codes below, 0 for none.
     int32_t propType = 0;
+    static constexpr int32_t kPropBomb = 1;
+    static constexpr int32_t kPropFresh = 2;
+    static constexpr int32_t kPropSame = 3;
 
     void StartGame();
     void ShowScoreText(int32_t score, const GameObject& flyPoint);
@@ -71,6 +79,21 @@ class PanelGame : public Singleton<PanelGame> {
     static int32_t BonusFor(int remaining);
 
   private:
+    // Shared by both halves of the class (set-up and play here, power-ups in
+    // PanelGamePowerUps.cpp).
+    static std::shared_ptr<Sound> play(const std::string& name, bool loop = false);
+    static float now();
+    static GameManager& gm();
+    static void dropDead(std::vector<Ref<Ball>>& balls);
+    // A record that only plays a clip: the end sweep and the lightning chain pop balls with it.
+    static std::shared_ptr<BallsEffect> bareEffect(const std::string& clipPath);
+    // Gives count[c] balls of `pool`, picked at random, colour c, colour by colour; the rest
+    // get `leftover`.
+    static void deal(std::vector<Ball*> pool, const int (&count)[kBallTypeCount],
+                     BallType leftover);
+    // Puts a copy of the button's icon on the board to aim with and holds play input.
+    void arm(const Ref<Button>& button, const char* name, int32_t prop);
+
     void initLevel();
     void InitBalls();
     void CheckGameOver();

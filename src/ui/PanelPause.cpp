@@ -1,5 +1,7 @@
 #include "ui/PanelPause.h"
 
+#include "services/ButtonBinding.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -32,16 +34,8 @@ void PanelPause::UpdateIcon() {
 }
 
 void PanelPause::Start() {
-    Ref<PanelPause> me(this);
-    auto bind = [&](Ref<Button>& field, const char* name, std::function<void(PanelPause&)> fn) {
-        Button* b = field.get();
-        if (!b)
-            throw std::runtime_error(std::string("PanelPause needs ") + name +
-                                     " set in its template");
-        b->AddListener([me, fn] {
-            if (PanelPause* p = me.get()) fn(*p);
-        });
-    };
+    auto bind = [this](const Ref<Button>& field, const char* name,
+                       std::function<void(PanelPause&)> fn) { BindButton(*this, field, name, fn); };
     bind(btnRestart, "btnRestart", [](PanelPause&) {
         GameUtil::PlayTap();
         PanelPause::Hide();

@@ -1,5 +1,7 @@
 #include "ui/PanelSet.h"
 
+#include "services/ButtonBinding.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -22,16 +24,8 @@ void PanelSet::UpdateIcon() {
 }
 
 void PanelSet::Start() {
-    Ref<PanelSet> me(this);
-    auto bind = [&](Ref<Button>& field, const char* name, std::function<void(PanelSet&)> fn) {
-        Button* b = field.get();
-        if (!b)
-            throw std::runtime_error(std::string("PanelSet needs ") + name +
-                                     " set in its template");
-        b->AddListener([me, fn] {
-            if (PanelSet* p = me.get()) fn(*p);
-        });
-    };
+    auto bind = [this](const Ref<Button>& field, const char* name,
+                       std::function<void(PanelSet&)> fn) { BindButton(*this, field, name, fn); };
     bind(btnClose, "btnClose", [](PanelSet&) {
         GameUtil::PlayTap();
         PanelSet::Hide();

@@ -1,0 +1,270 @@
+// The four power-ups of the level panel: bomb, refresh, same-colour lightning and clear-all.
+// The set-up, the end check and the score labels are in PanelGame.cpp.
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "game/Ball.h"
+#include "game/GameManager.h"
+#include "game/LightingHandle.h"
+#include "game/PanelGame.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "services/AudioManager.h"
+#include "services/DelayedActions.h"
+#include "services/VibrateTool.h"
+
+namespace {
+// The icon copy must never hide the ball under it from the pointer.
+void noPointerHits(GameObject* g) {
+    for (Graphic* gr : g->GetComponentsInChildren<Graphic>(true)) gr->raycastTarget = false;
+}
+}  // namespace
+
+void PanelGame::arm(const Ref<Button>& button, const char* name, int32_t prop) {
+    play("tap");
+    GameObject* first = button ? button->gameObject()->GetChild(0) : nullptr;
+    if (!first) throw std::runtime_error(std::string(name) + " has no icon child");
+    GameObject* icon = world().Instantiate(*first, gameObject());
+    propIcon = Ref<GameObject>(icon);
+    noPointerHits(icon);
+    propType = prop;
+    gm().canPlay = false;
+}
+
+void PanelGame::OnClickBtnBomb() {
+    arm(mBtnBomb, "mBtnBomb", kPropBomb);
+}
+
+void PanelGame::OnClickBtnSame() {
+    arm(mBtnSame, "mBtnSame", kPropSame);
+}
+
+void PanelGame::aim() {
+    GameObject* icon = propIcon.get();
+    if (!icon) return;
+    Vec2 p;
+    if (GameObject* rect = gm().canvasRect.get())
+        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, Input::mousePosition(),
+                                                                     Camera::main(), p))
+            icon->setAnchoredPosition(p);
+    if (Input::GetMouseButtonDown(0)) {
+        if (propType == kPropSame)
+            UsingSame();
+        else if (propType == kPropBomb)
+            UsingBomb();
+    }
+}
+
+void PanelGame::UsingBomb() {
+    GameManager& g = gm();
+    GameObject* icon = propIcon.get();
+    auto dropIcon = [&] {
+        if (icon) world().Destroy(icon);
+        propIcon.reset();
+    };
+    if (!g.propInBall) {
+        g.canPlay = true;
+        dropIcon();
+        return;
+    }
+    Vec2 at = icon->position().xy();
+    std::vector<Ball*> hits;
+    auto copy = mLeftBalls;
+    for (auto& r : copy) {
+        Ball* b = r.get();
+        if (!b) continue;
+        if (Vec2::Distance(b->gameObject()->position().xy(), at) < 1.5f) {
+            std::erase(mLeftBalls, r);
+            hits.push_back(b);
+            if (Image* img = b->image.get()) img->color = Color{0, 0, 0, 1};
+        }
+    }
+    if (hits.empty()) {
+        dropIcon();
+        g.canPlay = true;
+        return;
+    }
+    ShowScoreText(20 * static_cast<int32_t>(hits.size()), *hits.back()->gameObject());
+    play("bubble5");
+    for (Ball* b : hits) {
+        b->eraseType = Ball::kEraseBomb;
+        world().Destroy(b->gameObject(), 0.1f);
+    }
+    VibrateTool::Vibrate(200);
+    nextCheckTime = now() + 1.1f;
+    DelayedActions::Delay(1.1f, [] {
+        if (GameManager* m = GameManager::Instance()) m->canPlay = true;
+    });
+    play("bomb");
+    dropIcon();
+}
+
+void PanelGame::UsingSame() {
+    chain_ = StartCoroutine(StartLightingSame());
+    if (GameObject* icon = propIcon.get()) world().Destroy(icon);
+    propIcon.reset();
+}
+
+Sequence PanelGame::StartLightingSame() {
+    GameManager& g = gm();
+    Ball* start = g.propInBall.get();
+    if (!start) {
+        g.canPlay = true;
+        co_return;
+    }
+    auto copy = mLeftBalls;
+    std::vector<Ref<Ball>> chain{Ref<Ball>(start)};
+    BallType colour = start->ballType;
+    std::erase(copy, chain.front());
+    std::erase(mLeftBalls, chain.front());
+    for (auto& r : copy)
+        if (Ball* b = r.get(); b && b->ballType == colour) {
+            std::erase(mLeftBalls, r);
+            chain.push_back(r);
+        }
+
+    auto record = bareEffect("Sounds/bubble4");
+    play("lighting");
+    waitSameLighting = true;
+    auto linePrefab = Resources::LoadPrefab("Prefabs/Particle/sameLighting");
+    for (size_t k = 0; k < chain.size(); ++k) {
+        Ball* b = chain[k].get();
+        if (b) b->effect = record;
+        if (k + 1 == chain.size()) break;
+        Ball* next = chain[k + 1].get();
+        // A ball removed meanwhile (the level was set up again) draws no line.
+        if (!linePrefab || !b || !next) continue;
+        GameObject* lineObj = world().Instantiate(*linePrefab, gameObject());
+        LightingHandle* line = lineObj->GetComponent<LightingHandle>();
+        if (!line)
+            throw std::runtime_error("'Prefabs/Particle/sameLighting' has no LightingHandle");
+        for (GameObject* end : {line->point1.get(), line->point2.get()}) {
+            if (!end)
+                throw std::runtime_error("'Prefabs/Particle/sameLighting' needs point1 and point2");
+            end->SetParent(gameObject(), true);
+            end->setPosition(b->gameObject()->position());
+        }
+        line->nextPoint = next->gameObject()->position();
+        Ref<LightingHandle> lineRef(line);
+        lines.push_back(lineRef);
+        while (lineRef && !lineRef->isDone) co_await NextFrame{};
+    }
+    co_await WaitSeconds{0.3f};
+
+    Ball* last = chain.back().get();
+    if (last) ShowScoreText(20 * static_cast<int32_t>(chain.size()), *last->gameObject());
+    for (auto& r : chain)
+        if (Ball* b = r.get()) {
+            b->eraseType = Ball::kEraseSame;
+            world().Destroy(b->gameObject());
+        }
+    VibrateTool::Vibrate(200);
+    for (auto& l : lines)
+        if (LightingHandle* h = l.get()) world().Destroy(h->gameObject());
+    lines.clear();
+    waitSameLighting = false;
+    g.canPlay = true;
+    nextCheckTime = now() + 2.0f;
+}
+
+void PanelGame::OnDisable() {
+    // Hiding the panel stops a running chain halfway; without this the game-over check
+    // would wait for it for ever and its lines would stay on the board.
+    if (waitSameLighting) stopChain();
+}
+
+void PanelGame::stopChain() {
+    for (auto& l : lines)
+        if (LightingHandle* h = l.get()) world().Destroy(h->gameObject());
+    lines.clear();
+    waitSameLighting = false;
+}
+
+void PanelGame::OnClickBtnFresh() {
+    play("tap");
+    if (isFreshing) return;
+    propType = kPropFresh;
+    if (auto fx = Resources::LoadPrefab("Prefabs/Particle/ParticleRefresh"))
+        world().Destroy(world().Instantiate(*fx, gameObject()), 2.0f);
+    Ref<PanelGame> self(this);
+    DelayedActions::Delay(0.1f, [self] {
+        if (PanelGame* p = self.get()) p->recolour();
+    });
+    freshInterval = 1.0f;
+    isFreshing = true;
+    for (auto& r : mLeftBalls)
+        if (Ball* b = r.get())
+            if (Image* img = b->image.get()) img->material = gm().freshMaterial;
+    DelayedActions::Delay(0.4f, [self] {
+        PanelGame* p = self.get();
+        if (!p) return;
+        for (auto& r : p->mLeftBalls)
+            if (Ball* b = r.get())
+                if (Image* img = b->image.get()) img->material = nullptr;
+        p->isFreshing = false;
+    });
+    play("change");
+}
+
+void PanelGame::recolour() {
+    dropDead(mLeftBalls);
+    // The same colours, dealt anew over the same balls.
+    int count[kBallTypeCount] = {};
+    for (auto& r : mLeftBalls) ++count[static_cast<int>(r->ballType)];
+    std::vector<Ball*> pool;
+    for (auto& r : mLeftBalls) pool.push_back(r.get());
+    deal(std::move(pool), count, BallType::YELLOW);
+}
+
+void PanelGame::IsUsingFresh() {
+    if (!isFreshing) return;
+    if (Material* m = gm().freshMaterial.get()) m->SetFloat("_Interval", freshInterval);
+    freshInterval -= 0.03f;
+}
+
+void PanelGame::OnClickBtnAll() {
+    play("tap");
+    GameManager& g = gm();
+    g.canPlay = false;
+    dropDead(mLeftBalls);
+    int n = static_cast<int>(mLeftBalls.size());
+    if (n == 0) {
+        g.canPlay = true;
+        return;
+    }
+    ShowScoreText(20 * n, *mLeftBalls.back()->gameObject());
+    auto loop = play("bubble5", true);
+    DelayedActions::Delay(std::max(n * 0.02f, 0.1f), [loop] {
+        if (!loop) return;
+        loop->PlayOrPause(false, loop->interrupts);
+        // Nothing plays the paused loop again: release its output, or every clear-all would
+        // leave one more sound and output behind for the rest of the run.
+        loop->Finish();
+    });
+    float delay = 0.02f;
+    for (int i = n - 1; i >= 0; --i) {
+        Ball* b = mLeftBalls[i].get();
+        b->eraseType = Ball::kEraseAll;
+        world().Destroy(b->gameObject(), delay);
+        delay += 0.02f;
+    }
+    VibrateTool::Vibrate(800);
+    mLeftBalls.clear();
+    float T = delay + 1.0f;
+    nextCheckTime = now() + T;
+    DelayedActions::Delay(T, [] {
+        if (GameManager* m = GameManager::Instance()) m->canPlay = true;
+    });
+    play("allClear");
+}
