@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/GameStartup.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -12,8 +13,6 @@
 #include "localisation/i18n.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -22,8 +21,6 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlOpener.h"
-#include "platform/store/Settings.h"
-#include "platform/store/SqliteSettingsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
@@ -114,6 +111,90 @@ int runScript(ScriptRunner& runner, const std::string& script) {
 }
 }  // namespace
 
+namespace {
+GameStartup::Config startupConfig(const Options& opt) {
+    GameStartup::Config c;
+    c.assets = opt.assets;
+    c.dataDir = opt.dataDir.empty() ? Options::DefaultDataDir() : opt.dataDir;
+    c.seed = opt.seed;
+    if (opt.offline) c.reachability = NetworkReachability::NotReachable;
+    c.scene = opt.scene;
+    return c;
+}
+
+SdlOptions windowOptions(const Options& opt) {
+    SdlOptions so;
+    so.width = opt.width;
+    so.height = opt.height;
+    so.fullscreen = opt.fullscreen;
+    so.fontPath = opt.font;
+    return so;
+}
+}  // namespace
+
+ScriptRunner::Hooks App::ScriptHooks(StateDump& dump) {
+    ScriptRunner::Hooks hooks;
+    hooks.dump = [&dump] { return dump.BuildLine(); };
+    hooks.setNetwork = [](bool on) {
+        Device::SetReachabilityOverride(on ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                           : NetworkReachability::NotReachable);
+    };
+    hooks.ballPosition = [](int i) { return BallPosition(i); };
+    return hooks;
+}
+
+int App::RunHeadless(const Options& opt, World& world, StateDump& dump, ScriptRunner::Hooks hooks) {
+    AudioSystem::InitHeadless(world);
+    GameStartup::LoadScene(world, opt.scene);
+    hooks.runFrame = [&world] {
+        world.StepFrames(1);
+        return true;
+    };
+    ScriptRunner runner(world, hooks);
+    if (!opt.script.empty()) return runScript(runner, opt.script);
+    // Without a script: a short demo, ten seconds of the start-up flow, then the state.
+    world.StepFrames(600);
+    std::cout << dump.BuildLine() << "\n";
+    return 0;
+}
+
+int App::RunWindowed(const Options& opt, World& world, ScriptRunner::Hooks hooks) {
+    SdlBackend backend;
+    if (!backend.Init(windowOptions(opt))) {
+        std::cerr << "clusterpop: cannot open the game window (see the log above); "
+                     "--headless runs without one\n";
+        return 1;
+    }
+    SdlAudioDevice::Init(world);
+    SdlUrlOpener::Install();
+    SdlRumble::Install();
+    backend.onKey = [](const std::string& key) { OnKey(key); };
+    int status = 0;
+    try {
+        GameStartup::LoadScene(world, opt.scene);
+        backend.FrameDelay(world.targetFrameRate());
+        if (!opt.script.empty()) {
+            hooks.runFrame = [&] { return backend.RunFrame(world); };
+            hooks.screenshot = [&](const std::string& file) {
+                backend.RequestScreenshot(file);
+                backend.RunFrame(world);
+            };
+            ScriptRunner runner(world, hooks);
+            status = runScript(runner, opt.script);
+        } else {
+            while (backend.RunFrame(world)) {
+            }
+        }
+    } catch (const StartupError&) {
+        backend.Shutdown();
+        AudioSystem::Shutdown();
+        throw;
+    }
+    backend.Shutdown();
+    AudioSystem::Shutdown();
+    return status;
+}
+
 int App::Main(int argc, char** argv) {
     Options opt;
     std::string error;
@@ -126,110 +207,16 @@ int App::Main(int argc, char** argv) {
         return 0;
     }
     Log::SetConsoleLevel(opt.verbose ? LogLevel::Info : LogLevel::Warning);
-    Resources::SetRoot(opt.assets.empty() ? Resources::DefaultRoot()
-                                          : std::filesystem::path(opt.assets));
-    if (!std::filesystem::exists(Resources::Root() / "Scenes")) {
-        std::cerr << "clusterpop: assets folder '" << Resources::Root().string()
-                  << "' not found or incomplete (use --assets DIR)\n";
-        return 1;
-    }
-    std::string dataDir = opt.dataDir.empty() ? Options::DefaultDataDir() : opt.dataDir;
-    Settings::Install(
-        std::make_unique<SqliteSettingsStore>(std::filesystem::path(dataDir) / "settings.db"));
-    if (opt.seed) Random::Seed(*opt.seed);
-    if (opt.offline) Device::SetReachabilityOverride(NetworkReachability::NotReachable);
-    ApplyGameOptions(opt);
-
-    World world;
-    StateDump dump(world);
-    AddGameProviders(dump);
-
-    ScriptRunner::Hooks hooks;
-    hooks.dump = [&] { return dump.BuildLine(); };
-    hooks.setNetwork = [](bool on) {
-        Device::SetReachabilityOverride(on ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                           : NetworkReachability::NotReachable);
-    };
-    hooks.ballPosition = [](int i) { return BallPosition(i); };
-
-    if (opt.headless) {
-        AudioSystem::InitHeadless(world);
-        try {
-            world.LoadScene(opt.scene);
-        } catch (const std::exception& e) {
-            std::cerr << "clusterpop: " << e.what() << "\n";
-            return 1;
-        }
-        hooks.runFrame = [&] {
-            world.StepFrames(1);
-            return true;
-        };
-        ScriptRunner runner(world, hooks);
-        if (!opt.script.empty()) return runScript(runner, opt.script);
-        // Without a script: a short demo, ten seconds of the start-up flow, then the state.
-        world.StepFrames(600);
-        std::cout << dump.BuildLine() << "\n";
-        return 0;
-    }
-
-    SdlBackend backend;
-    SdlOptions so;
-    so.width = opt.width;
-    so.height = opt.height;
-    so.fullscreen = opt.fullscreen;
-    so.fontPath = opt.font;
-    if (!backend.Init(so)) {
-        std::cerr << "clusterpop: cannot open the game window (see the log above); "
-                     "--headless runs without one\n";
-        return 1;
-    }
-    SdlAudioDevice::Init(world);
-    SdlUrlOpener::Install();
-    SdlRumble::Install();
-    backend.onKey = [](const std::string& key) { OnKey(key); };
     try {
-        world.LoadScene(opt.scene);
-    } catch (const std::exception& e) {
+        GameStartup::PrepareProcess(startupConfig(opt));
+        ApplyGameOptions(opt);
+        World world;
+        StateDump dump(world);
+        AddGameProviders(dump);
+        return opt.headless ? RunHeadless(opt, world, dump, ScriptHooks(dump))
+                            : RunWindowed(opt, world, ScriptHooks(dump));
+    } catch (const StartupError& e) {
         std::cerr << "clusterpop: " << e.what() << "\n";
         return 1;
     }
-
-    bool wasMinimized = false;
-    backend.FrameDelay(world.targetFrameRate());
-    // One frame of the real loop; false once the window is closed.
-    auto frame = [&]() -> bool {
-        if (!backend.PumpEvents(world)) return false;
-        if (backend.minimized()) {
-            // Game time and sound stand still while the game is in the background.
-            if (!wasMinimized) AudioSystem::SetPaused(true);
-            wasMinimized = true;
-            backend.FrameDelay(10);
-            return true;
-        }
-        if (wasMinimized) {
-            AudioSystem::SetPaused(false);
-            wasMinimized = false;
-            backend.FrameDelay(world.targetFrameRate());  // forget the time spent away
-        }
-        double dt = backend.FrameDelay(world.targetFrameRate());
-        world.Step(dt);
-        backend.Render(world);
-        return true;
-    };
-    int status = 0;
-    if (!opt.script.empty()) {
-        hooks.runFrame = frame;
-        hooks.screenshot = [&](const std::string& file) {
-            backend.RequestScreenshot(file);
-            frame();
-        };
-        ScriptRunner runner(world, hooks);
-        status = runScript(runner, opt.script);
-    } else {
-        while (frame()) {
-        }
-    }
-    backend.Shutdown();
-    AudioSystem::Shutdown();
-    return status;
 }

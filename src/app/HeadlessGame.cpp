@@ -7,18 +7,15 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/GameStartup.h"
 #include "app/ScriptRunner.h"
 #include "game/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
-#include "platform/store/MemorySettingsStore.h"
-#include "platform/store/Settings.h"
-#include "platform/store/SqliteSettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
 
@@ -35,20 +32,16 @@ HeadlessGame::HeadlessGame(const Config& config) : log_(std::make_unique<LogWatc
         ++watch->errors;
         if (watch->first.size() < 5) watch->first.push_back(line.text);
     });
-    Resources::SetRoot(config.assets.empty() ? Resources::DefaultRoot() : config.assets);
-    std::unique_ptr<SettingsStore> store;
-    if (config.dataDir.empty())
-        store = std::make_unique<MemorySettingsStore>();
-    else
-        store = std::make_unique<SqliteSettingsStore>(config.dataDir / "settings.db");
-    if (config.returningPlayer && !store->HasKey("guideUn")) store->SetInt("guideUn", 2);
-    if (!config.sound) store->SetInt("musicOnUn", 0);
-    Settings::Install(std::move(store));
-    Random::Seed(config.seed);
-    Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    world_ = std::make_unique<World>();
-    AudioSystem::InitHeadless(*world_);
-    world_->LoadScene("Scenes/Main");
+    GameStartup::Config c;
+    c.assets = config.assets;
+    c.dataDir = config.dataDir;
+    c.seed = config.seed;
+    c.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    c.prepareStore = [&config](SettingsStore& store) {
+        if (config.returningPlayer && !store.HasKey("guideUn")) store.SetInt("guideUn", 2);
+        if (!config.sound) store.SetInt("musicOnUn", 0);
+    };
+    world_ = GameStartup::StartHeadless(c);
 }
 
 HeadlessGame::~HeadlessGame() {

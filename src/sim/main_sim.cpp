@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/HeadlessGame.h"
@@ -57,15 +58,22 @@ struct Series {
     PlayStrategy::Kind kind;
     int powerUps;
 };
-}  // namespace
 
-int main(int argc, char** argv) {
+// The command line.
+struct Args {
     std::vector<std::string> strategies{"random", "greedy", "lookahead"};
     std::vector<int> powerUps{0};
     int campaigns = 100, levels = 0, tries = 3, jobs = WorkerPool::DefaultWorkers(), think = 6;
     long soak = 0, block = 1000;
     uint64_t firstSeed = 1;
     std::string outDir = "sim-out", assets, soakJson;
+    fs::path assetsRoot;
+};
+
+// Fills `args`; a status to exit with when the program should stop here (help, a bad option).
+std::optional<int> parseArgs(int argc, char** argv, Args& args) {
+    auto& [strategies, powerUps, campaigns, levels, tries, jobs, think, soak, block, firstSeed,
+           outDir, assets, soakJson, assetsRoot] = args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -131,75 +139,63 @@ int main(int argc, char** argv) {
         }
         if (!ok) return fail("bad value for " + a);
     }
-    fs::path assetsRoot = assets.empty() ? Resources::DefaultRoot() : fs::path(assets);
+    assetsRoot = assets.empty() ? Resources::DefaultRoot() : fs::path(assets);
     if (!fs::exists(assetsRoot / "Scenes" / "Main.json"))
         return fail("no Scenes/Main.json under '" + assetsRoot.string() + "' (use --assets DIR)");
+    return std::nullopt;
+}
 
-    Log::SetConsoleEnabled(false);  // error lines are counted and reported instead
-    if (soak > 0) {
-        SoakRun::Options o;
-        o.assets = assetsRoot;
-        o.levels = soak;
-        o.block = block;
-        o.thinkFrames = think;
-        o.levelsPerCampaign = levels;
-        SoakRun run(o);
-        int status = run.Run(std::cout);
-        if (!soakJson.empty()) std::ofstream(soakJson) << run.Json();
-        return status;
-    }
+int runSoak(const Args& a) {
+    SoakRun::Options o;
+    o.assets = a.assetsRoot;
+    o.levels = a.soak;
+    o.block = a.block;
+    o.thinkFrames = a.think;
+    o.levelsPerCampaign = a.levels;
+    SoakRun run(o);
+    int status = run.Run(std::cout);
+    if (!a.soakJson.empty()) std::ofstream(a.soakJson) << run.Json();
+    return status;
+}
 
-    std::vector<Series> series;
-    for (auto& name : strategies) {
-        auto kind = PlayStrategy::Parse(name);
-        if (!kind) return fail("unknown strategy '" + name + "' (random, greedy, lookahead)");
-        for (int p : powerUps) series.push_back({BalanceReport::SeriesName(name, p), *kind, p});
-    }
+// Every player's campaigns in worker processes: the attempts as CSV lines and "#error" lines.
+std::vector<std::string> playCampaigns(const Args& a, const std::vector<Series>& series, int jobs) {
+    const int campaigns = a.campaigns;
+    long jobsTotal = static_cast<long>(series.size()) * campaigns;
+    return WorkerPool::Run(
+        jobs,
+        [&](int worker, std::ostream& out) {
+            HeadlessGame::Config cfg;
+            cfg.assets = a.assetsRoot;
+            cfg.sound = false;
+            HeadlessGame game(cfg);
+            Simulator sim(game);
+            for (long j = worker; j < jobsTotal; j += jobs) {
+                const Series& s = series[j / campaigns];
+                Simulator::Plan plan;
+                plan.strategy = s.kind;
+                plan.powerUps = s.powerUps;
+                plan.levels = a.levels;
+                plan.tries = a.tries;
+                plan.thinkFrames = a.think;
+                sim.PlayCampaign(plan, a.firstSeed + j % campaigns,
+                                 [&](const Simulator::Attempt& at) {
+                                     out << Simulator::CsvLine(s.name, at) << '\n';
+                                 });
+                out.flush();
+            }
+            for (auto& e : game.firstErrors()) out << "#error " << e << '\n';
+            return 0;
+        },
+        [](long attempts) { std::cerr << "  " << attempts << " attempts played\n"; });
+}
 
-    Resources::SetRoot(assetsRoot);
+// The table on standard output and balance.csv, attempts.csv and balance.svg in the out folder.
+int writeReport(const Args& a, const std::vector<std::string>& lines, int jobs, double wall) {
+    const std::string& outDir = a.outDir;
     std::vector<bool> designed;
     if (auto table = Levels::Load("levels"); table && table->dataArray)
         for (auto& row : *table->dataArray) designed.push_back(row->Random_Ball() != 1);
-
-    long jobsTotal = static_cast<long>(series.size()) * campaigns;
-    jobs = static_cast<int>(std::min<long>(jobs, jobsTotal));
-    auto started = std::chrono::steady_clock::now();
-    std::cerr << "clusterpop-sim: " << series.size() << " players x " << campaigns
-              << " campaigns on " << jobs << " worker processes\n";
-    std::vector<std::string> lines;
-    try {
-        lines = WorkerPool::Run(
-            jobs,
-            [&](int worker, std::ostream& out) {
-                HeadlessGame::Config cfg;
-                cfg.assets = assetsRoot;
-                cfg.sound = false;
-                HeadlessGame game(cfg);
-                Simulator sim(game);
-                for (long j = worker; j < jobsTotal; j += jobs) {
-                    const Series& s = series[j / campaigns];
-                    Simulator::Plan plan;
-                    plan.strategy = s.kind;
-                    plan.powerUps = s.powerUps;
-                    plan.levels = levels;
-                    plan.tries = tries;
-                    plan.thinkFrames = think;
-                    sim.PlayCampaign(plan, firstSeed + j % campaigns,
-                                     [&](const Simulator::Attempt& a) {
-                                         out << Simulator::CsvLine(s.name, a) << '\n';
-                                     });
-                    out.flush();
-                }
-                for (auto& e : game.firstErrors()) out << "#error " << e << '\n';
-                return 0;
-            },
-            [](long attempts) { std::cerr << "  " << attempts << " attempts played\n"; });
-    } catch (const std::exception& e) {
-        std::cerr << "clusterpop-sim: " << e.what() << "\n";
-        return 1;
-    }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
     BalanceReport report;
     report.SetDesigned(designed);
     std::vector<std::string> errors;
@@ -217,7 +213,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream(fs::path(outDir) / "balance.csv") << report.Csv();
     std::ostringstream title;
-    title << "ClusterPop level balance: " << campaigns << " campaigns per player, " << tries
+    title << "ClusterPop level balance: " << a.campaigns << " campaigns per player, " << a.tries
           << " tries per level";
     std::ofstream(fs::path(outDir) / "balance.svg") << report.Svg(title.str());
     std::cout << report.Table();
@@ -231,4 +227,36 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (auto status = parseArgs(argc, argv, args)) return *status;
+    Log::SetConsoleEnabled(false);  // error lines are counted and reported instead
+    if (args.soak > 0) return runSoak(args);
+
+    std::vector<Series> series;
+    for (auto& name : args.strategies) {
+        auto kind = PlayStrategy::Parse(name);
+        if (!kind) return fail("unknown strategy '" + name + "' (random, greedy, lookahead)");
+        for (int p : args.powerUps)
+            series.push_back({BalanceReport::SeriesName(name, p), *kind, p});
+    }
+    Resources::SetRoot(args.assetsRoot);
+    const int campaigns = args.campaigns;
+    long jobsTotal = static_cast<long>(series.size()) * campaigns;
+    int jobs = static_cast<int>(std::min<long>(args.jobs, jobsTotal));
+    auto started = std::chrono::steady_clock::now();
+    std::cerr << "clusterpop-sim: " << series.size() << " players x " << campaigns
+              << " campaigns on " << jobs << " worker processes\n";
+    std::vector<std::string> lines;
+    try {
+        lines = playCampaigns(args, series, jobs);
+    } catch (const std::exception& e) {
+        std::cerr << "clusterpop-sim: " << e.what() << "\n";
+        return 1;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return writeReport(args, lines, jobs, wall);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -252,6 +253,25 @@ double SdlBackend::FrameDelay(int targetFps) {
     double elapsed = (now - lastFrame_) / freq;
     lastFrame_ = now;
     return elapsed;
+}
+
+bool SdlBackend::RunFrame(World& world) {
+    if (!PumpEvents(world)) return false;
+    if (minimized_) {
+        if (!wasMinimized_) AudioSystem::SetPaused(true);
+        wasMinimized_ = true;
+        FrameDelay(10);
+        return true;
+    }
+    if (wasMinimized_) {
+        AudioSystem::SetPaused(false);
+        wasMinimized_ = false;
+        FrameDelay(world.targetFrameRate());  // forget the time spent away
+    }
+    double dt = FrameDelay(world.targetFrameRate());
+    world.Step(dt);
+    Render(world);
+    return true;
 }
 
 void SdlBackend::Render(World& world) {

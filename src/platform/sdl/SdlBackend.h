@@ -40,6 +40,10 @@ class SdlBackend {
     // Sleeps to honour `targetFps` (unless vsync already paces frames at that rate) and
     // returns the real seconds since the previous call.
     double FrameDelay(int targetFps);
+    // One frame of the game's loop: window events, then the background rule (while the window
+    // is minimised, game time and the audio device stand still and resume where they were),
+    // pacing, one world step and the picture. False once the window is closed.
+    bool RunFrame(World& world);
     // Draws the world and presents it; saves a requested screenshot of this frame.
     void Render(World& world);
     // PNG of the next rendered frame, at the drawable's size.
@@ -62,6 +66,7 @@ class SdlBackend {
     std::unique_ptr<SdlRenderer> draw_;
     CanvasFit fit_;
     bool minimized_ = false;
+    bool wasMinimized_ = false;
     bool vsync_ = false;
     int refreshRate_ = 0;
     bool ttfStarted_ = false;
