@@ -1,9 +1,11 @@
 // Reopening the settings store from arbitrary bytes in settings.db: the store always opens
 // (moving a bad file aside), reads give values or defaults, and what is written afterwards
-// is there when the store is opened again.
+// is there when the store is opened again: a file of any shape is either used or moved aside,
+// never left in place with every write failing.
 #include <fstream>
 
 #include "FuzzSupport.h"
+#include "platform/store/SettingsBatch.h"
 #include "platform/store/SqliteSettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         (void)store.GetFloat("volume", 1.0f);
         (void)store.GetString("lang", "en");
         (void)store.HasKey("musicOnUn");
-        store.SetInt("currLevelUn", 7);
+        {
+            SettingsBatch batch(store);
+            store.SetInt("currLevelUn", 7);
+            store.SetInt("scoreUn", 1140);
+        }
         store.SetString("lang", "ms");
         store.SetFloat("volume", 0.5f);
         store.DeleteKey("musicOnUn");
+        if (!store.writable() || store.unsavedChanges() != 0)
+            fuzz::Fail("the store opened but its writes fail");
     }
     SqliteSettingsStore again(file);
     if (again.GetInt("currLevelUn", -1) != 7)
         fuzz::Fail("an integer written to the store was lost");
+    if (again.GetInt("scoreUn", -1) != 1140) fuzz::Fail("a batch was stored in part");
     if (again.GetString("lang", "") != "ms") fuzz::Fail("a string written to the store was lost");
     if (again.GetFloat("volume", -1.0f) != 0.5f)
         fuzz::Fail("a float written to the store was lost");

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick python3
+  xvfb xdotool imagemagick python3 strace
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
+#include "platform/store/SettingsBatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Graphic.h"
@@ -81,6 +82,8 @@ void PanelGame::Awake() {
 }
 
 void PanelGame::StartGame() {
+    // A start or a revival resets the running score and may advance the tutorial: one change.
+    SettingsBatch batch;
     initLevel();
     if (curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {
         DelayedActions::Delay(2.0f, [] { LevelEvents::Get().guideDue.Invoke(); });
@@ -221,8 +224,7 @@ void PanelGame::CheckGameOver() {
 void PanelGame::LevelFinished() {
     auto& pd = PlayerData::I();
     if (pd.ScoreTemp() >= curLvData->Target_Score()) {
-        pd.SetCurrLevel(pd.CurrLevel() + 1);
-        pd.SetScore(pd.ScoreTemp());
+        pd.SetProgress(pd.CurrLevel() + 1, pd.ScoreTemp());
         DelayedActions::Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
     } else {
         DelayedActions::Delay(0.5f, [] { LevelEvents::Get().lost.Invoke(); });

@@ -1,6 +1,7 @@
 #include "player/PlayerData.h"
 
 #include "platform/store/Settings.h"
+#include "platform/store/SettingsBatch.h"
 
 std::unique_ptr<PlayerData> PlayerData::i;
 
@@ -60,6 +61,7 @@ void PlayerData::Load() {
 
 void PlayerData::Save() {
     SettingsStore& s = Settings::Get();
+    SettingsBatch batch(s);
     s.SetInt(currLevelUn, currLevel);
     s.SetInt(scoreUn, score);
     s.SetInt(scoreTempUn, scoreTemp);
@@ -91,6 +93,11 @@ void PlayerData::setFloat(float& field, float value, const std::string& key,
 
 void PlayerData::SetCurrLevel(int value) {
     setInt(currLevel, value, currLevelUn, OnCurrLevel);
+}
+void PlayerData::SetProgress(int level, int bankedScore) {
+    SettingsBatch batch;
+    SetCurrLevel(level);
+    SetScore(bankedScore);
 }
 void PlayerData::SetScore(int value) {
     setInt(score, value, scoreUn, OnScore);

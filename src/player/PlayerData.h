@@ -26,6 +26,9 @@ class PlayerData {
     void SetCurrLevel(int value);
     int Score() const { return score; }
     void SetScore(int value);
+    // The level and the banked score together, as one change of the store: a kill or a full
+    // disk never leaves the new level with the old score. Raises OnCurrLevel, then OnScore.
+    void SetProgress(int level, int bankedScore);
     int ScoreTemp() const { return scoreTemp; }
     void SetScoreTemp(int value);
     int MusicOn() const { return musicOn; }

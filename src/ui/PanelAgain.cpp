@@ -30,8 +30,7 @@ void PanelAgain::OnEnable() {
 }
 
 void PanelAgain::ResetGame() {
-    PlayerData::I().SetCurrLevel(0);
-    PlayerData::I().SetScore(0);
+    PlayerData::I().SetProgress(0, 0);
     Hide();
     PanelGame::Show();
     if (PanelGame* game = PanelGame::Instance()) game->StartGame();

@@ -7,9 +7,12 @@
 # folder, is the reference: a driver taps clusters and presses the panels' buttons, with a dump
 # after every step, and records the commands. The second replays those commands on the real
 # folder and is killed at a random step; its last complete dump says how far it got, so the
-# store must hold the level and score of that step or of the next one (or one of the two
-# writes between them). Half the kills aim at a step that changes the level or the score.
-# The next cycle starts the game on the killed folder.
+# store must hold the level and score pair of that step or of the next one: a pair that really
+# occurred together, never the new level with the old score. Half the kills aim at a step that
+# changes the level or the score. The next cycle starts the game on the killed folder.
+#
+# Before the random cycles, a won level is killed at each of its sync points in turn (strace
+# injects SIGKILL at the K-th fdatasync), and every restart must find a pair of the reference.
 #   CRASH_SECONDS (default 40) bounds the cycles' total time; CRASH_CYCLES (default 60) their number.
 set -euo pipefail
 bin="$1"; src="$2"
@@ -160,11 +163,92 @@ def copy_store(src_dir, dst_dir):
             shutil.copy2(os.path.join(src_dir, name), dst_dir)
 
 
+def strace_works():
+    try:
+        return subprocess.run(["strace", "-f", "-o", os.devnull, "true"], timeout=30).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+def traced_run(folder, seed, commands, inject=None):
+    """Runs the commands with a dump after each under strace. Returns (exit code, dumps, the
+    number of complete dumps written before each fdatasync)."""
+    trace = os.path.join(work, "trace.txt")
+    opts = ["strace", "-f", "-qq", "-o", trace, "-s", "0", "-e", "trace=fdatasync,write"]
+    if inject is not None:
+        opts += ["-e", "inject=fdatasync:signal=SIGKILL:when=%d" % inject]
+    script = commands[0] + "\n" + "".join(c + "\ndump\n" for c in commands[1:]) + "quit\n"
+    p = subprocess.run(opts + [binary, "--headless", "--script", "-", "--assets", assets, "--data-dir", folder,
+                               "--seed", str(seed)], input=script, capture_output=True, text=True, timeout=120)
+    out = p.stdout
+    ends, at = [], 0
+    for line in out.splitlines(keepends=True):
+        at += len(line.encode())
+        if line.endswith("\n"):
+            ends.append(at)
+    dumps = [json.loads(l) for l in out.splitlines(keepends=True) if l.endswith("\n")]
+    written, before = 0, []
+    for line in open(trace):
+        if "fdatasync(" in line and "resumed" not in line:
+            before.append(sum(1 for e in ends if e <= written))
+        elif " write(1," in line and "= " in line:
+            try:
+                written += max(0, int(line.rsplit("= ", 1)[1].split()[0]))
+            except ValueError:
+                pass
+    return p.returncode, dumps, before
+
+
+def kill_at_every_sync_of_a_won_level():
+    """Finds a run that wins a level, then kills it at each fdatasync of the winning step (and
+    the first one after it); each restart must find a level and score pair of the reference."""
+    base = os.path.join(work, "base")
+    os.makedirs(base)
+    sql(base, SCHEMA + " INSERT INTO entries VALUES ('guideUn', 'int', 2);")
+    for seed in (11, 12, 13, 14, 15):
+        ref_dir = os.path.join(work, "syncref")
+        copy_store(base, ref_dir)
+        commands, ref = reference(ref_dir, seed, 300)
+        wins = [i for i in range(1, len(ref)) if ref[i]["player"]["CurrLevel"] > ref[i - 1]["player"]["CurrLevel"]]
+        if wins:
+            break
+    else:
+        raise AssertionError("no level was won in the runs that look for a won level")
+    w = wins[0]
+    commands = commands[:w + 3]
+    copy_store(base, ref_dir)
+    rc, dumps, before = traced_run(ref_dir, seed, commands)
+    assert rc == 0, "the traced run exited with %d" % rc
+    assert [state(d) for d in dumps] == [state(d) for d in ref[:len(dumps)]], "the traced run went another way"
+    during = [k + 1 for k, n in enumerate(before) if n == w]
+    after = [k + 1 for k, n in enumerate(before) if n > w][:1]
+    assert during, "no sync in the step that wins the level (level %d at step %d)" % (state(ref[w])[0], w)
+    allowed = {state(ref[w - 1]), state(ref[w])} | ({state(ref[w + 1])} if w + 1 < len(ref) else set())
+    for k in during + after:
+        folder = os.path.join(work, "sync%d" % k)
+        copy_store(base, folder)
+        rc, got, _ = traced_run(folder, seed, commands, inject=k)
+        assert rc != 0, "the run was not killed at sync %d" % k
+        assert [state(d) for d in got] == [state(d) for d in ref[:len(got)]], "sync %d: another way" % k
+        held = stored(folder)
+        assert held in allowed, ("killed at sync %d of the step that wins level %d: the store holds %s, expected "
+                                 "one of %s" % (k, state(ref[w - 1])[0] + 1, held, sorted(allowed)))
+    return len(during), len(after)
+
+
+start = time.monotonic()
+if strace_works():
+    n_during, n_after = kill_at_every_sync_of_a_won_level()
+    print("won level: killed at each of its %d syncs and %d after it; every restart found a pair of the "
+          "reference (%.1f s)" % (n_during, n_after, time.monotonic() - start))
+else:
+    print("SKIP (kills at each sync): strace cannot trace here")
+
 os.makedirs(data)
 # A returning player: the tutorial is behind them.
 sql(data, SCHEMA + " INSERT INTO entries VALUES ('guideUn', 'int', 2);")
 start = time.monotonic()
-cycles = kills = near_write = newer = between = 0
+cycles = kills = near_write = newer = 0
 while cycles < max_cycles and time.monotonic() - start < budget:
     cycles += 1
     seed = rng.randrange(1, 10 ** 6)
@@ -192,16 +276,15 @@ while cycles < max_cycles and time.monotonic() - start < budget:
     now, nxt = (state(ref[k]) if k >= 0 else before), (state(ref[k + 1]) if k + 1 < len(ref) else None)
     allowed = {now}
     if nxt is not None and killed:
-        allowed |= {nxt, (nxt[0], now[1]), (now[0], nxt[1])}
+        # Only pairs that occurred together: a level with another step's score is a split write.
+        allowed |= {nxt}
         near_write += nxt != now
     after = stored(data)
     newer += nxt is not None and nxt != now and after == nxt
-    between += nxt is not None and after not in (now, nxt) and after in allowed
     assert after in allowed, ("cycle %d (seed %d): killed after %d of %d steps, the store holds level and score "
                               "%s, expected one of %s" % (cycles, seed, len(got), len(ref), after, sorted(allowed)))
 print("crash safety: %d cycles, %d killed mid-run, %d of them in a step that changes the level or the score "
-      "(the store then held the new values %d times, one of two writes %d times); the store always opened and "
-      "held the last level and score written; %.1f s" % (
-          cycles, kills, near_write, newer, between, time.monotonic() - start))
+      "(the store then held the new pair %d times); the store always opened and held the last level and score "
+      "written together; %.1f s" % (cycles, kills, near_write, newer, time.monotonic() - start))
 assert cycles >= 5, "too few cycles in the time given"
 PY

@@ -219,6 +219,9 @@ TEST_F(PanelGameTest, NoMoveLeftAwardsTheBonusAndSweepsTheBoardOnSchedule) {
     step();
     EXPECT_EQ(PlayerData::I().CurrLevel(), 1) << "won with the running score equal to the target";
     EXPECT_EQ(PlayerData::I().Score(), 850);
+    ASSERT_FALSE(store().changes().empty());
+    EXPECT_EQ(store().changes().back(), (std::set<std::string>{"currLevelUn", "scoreUn"}))
+        << "a won level and its banked score are one change of the store";
     step(29);
     EXPECT_FALSE(panelShown<PanelEnd>());
     EXPECT_EQ(game()->gameObject()->Find("ParticleEnd"), nullptr) << "gone 2 s after the check";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/Settings.h"
 #include "player/PlayerData.h"
@@ -113,6 +116,20 @@ TEST_F(PlayerDataTest, AFreshStartLoadsWhatTheSettersWroteWithoutSave) {
     EXPECT_EQ(p.SilverCoin(), 2.5f);
     EXPECT_EQ(p.VibrateOn(), 1);
     EXPECT_EQ(store->writes(), 4);  // the copy of the four entries; loading writes nothing
+}
+
+TEST_F(PlayerDataTest, ProgressIsOneChangeAndRaisesBothEvents) {
+    PlayerData& p = PlayerData::I();
+    std::vector<std::string> seen;
+    p.OnCurrLevel.Add([&](int v) { seen.push_back("level " + std::to_string(v)); });
+    p.OnScore.Add([&](int v) { seen.push_back("score " + std::to_string(v)); });
+    p.SetProgress(4, 3100);
+    EXPECT_EQ(seen, (std::vector<std::string>{"level 4", "score 3100"}));
+    ASSERT_EQ(store->changes().size(), 1u);
+    EXPECT_EQ(store->changes()[0], (std::set<std::string>{"currLevelUn", "scoreUn"}));
+    restart();
+    EXPECT_EQ(PlayerData::I().CurrLevel(), 4);
+    EXPECT_EQ(PlayerData::I().Score(), 3100);
 }
 
 TEST_F(PlayerDataTest, StoredValuesAreTakenAsTheyAre) {

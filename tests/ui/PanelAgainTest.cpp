@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/PuzzleFixture.h"
 #include "ui/PanelAgain.h"
 #include "ui/PanelRevival.h"
@@ -43,6 +45,11 @@ TEST_F(PanelAgainTest, BothButtonsStartOverFromTheFirstLevelWithNoScore) {
         EXPECT_EQ(PlayerData::I().CurrLevel(), 0) << which;
         EXPECT_EQ(PlayerData::I().Score(), 0) << which;
         EXPECT_EQ(store().GetInt("currLevelUn", -1), 0) << "stored at once";
+        const auto& changes = store().changes();
+        auto last = std::find_if(changes.rbegin(), changes.rend(),
+                                 [](auto& c) { return c.count("currLevelUn") != 0; });
+        ASSERT_NE(last, changes.rend());
+        EXPECT_EQ(last->count("scoreUn"), 1u) << "the level and the score are one change";
         EXPECT_FALSE(p()->gameObject()->activeSelf());
         EXPECT_TRUE(game()->gameObject()->activeInHierarchy());
         EXPECT_EQ(game()->mLevelText->text, "LV:1");

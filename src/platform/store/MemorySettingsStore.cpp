@@ -20,3 +20,20 @@ std::string MemorySettingsStore::GetString(const std::string& key, const std::st
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
     return def;
 }
+
+void MemorySettingsStore::write(const std::string& key, Value v) {
+    entries_[key] = std::move(v);
+    ++writes_;
+    open_.insert(key);
+    if (depth_ == 0) EndBatch();
+}
+
+bool MemorySettingsStore::EndBatch() {
+    if (depth_ > 0 && --depth_ > 0) return true;
+    if (open_.empty()) return true;
+    // Tools write many thousands of times; the latest changes are what tests look at.
+    if (changes_.size() >= 256) changes_.erase(changes_.begin(), changes_.begin() + 128);
+    changes_.push_back(std::move(open_));
+    open_.clear();
+    return true;
+}

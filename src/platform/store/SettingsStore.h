@@ -14,4 +14,9 @@ class SettingsStore {
     virtual void SetString(const std::string& key, const std::string& v) = 0;
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+    // Writes between BeginBatch and the matching EndBatch are stored together or not at all
+    // (batches nest; the outermost end stores them). EndBatch is false if they were not stored.
+    // SettingsBatch is the way to use them.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };

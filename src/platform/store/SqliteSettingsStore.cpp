@@ -18,85 +18,304 @@ struct Stmt {
     }
 };
 
-bool exec(sqlite3* db, const char* sql, std::string& err) {
+bool isBusy(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+bool isUnwritable(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM ||
+           rc == SQLITE_AUTH || rc == SQLITE_IOERR || rc == SQLITE_FULL;
+}
+
+std::string errorOf(sqlite3* db, int rc) {
+    std::string m = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return m.empty() ? sqlite3_errstr(rc) : m;
+}
+
+// Runs statements that return no rows of interest; rc is the first failure's code.
+int exec(sqlite3* db, const char* sql, std::string& err) {
     char* msg = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         err = msg ? msg : sqlite3_errstr(rc);
         sqlite3_free(msg);
-        return false;
     }
-    return true;
+    return rc;
 }
+
+// A file name as a URI path: everything but unreserved characters and '/' escaped.
+std::string uriPath(const fs::path& p) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : fs::absolute(p).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries ("
+    " key TEXT PRIMARY KEY,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+    " value NOT NULL);";
 }  // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(const fs::path& file) : file_(file) {
+SqliteSettingsStore::SqliteSettingsStore(const fs::path& file, int busyMs)
+    : file_(file), busyMs_(busyMs) {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    if (open()) return;
+    const std::string name = "settings store '" + file_.string() + "'";
+    std::string why;
+    switch (openWritable(busyMs_, why)) {
+        case Verdict::Ok:
+            mode_ = Mode::ReadWrite;
+            return;
+        case Verdict::Busy: {
+            // Someone else's store, or ours in another copy of the game: it is fine, only busy.
+            close();
+            std::string roWhy;
+            if (openReadOnly(roWhy)) {
+                mode_ = Mode::ReadOnly;
+                Log::Warning(name + " is in use by another program (" + why +
+                             "); opened it read-only: progress is shown, and changes are kept "
+                             "until it can be written");
+            } else {
+                Log::Error(name + " is in use by another program (" + why +
+                           ") and cannot be read now (" + roWhy +
+                           "); left it untouched and started with default settings; changes "
+                           "are kept until it can be written");
+            }
+            return;
+        }
+        case Verdict::Unwritable: {
+            close();
+            std::string roWhy;
+            if (openReadOnly(roWhy)) {
+                mode_ = Mode::ReadOnly;
+                Log::Warning(name + " cannot be written (" + why +
+                             "); read it as it is: changes made now are not kept");
+            } else {
+                Log::Error(name + " cannot be created or read (" + why +
+                           "); started with default settings, which will not be kept");
+            }
+            return;
+        }
+        case Verdict::Unusable:
+            break;
+    }
     // Unreadable or not a store of ours: keep the old file for inspection and start afresh.
     close();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    fs::path aside = file_;
-    aside += ".corrupt-" + std::to_string(stamp);
-    fs::rename(file_, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file_;
-        side += suffix;
-        fs::path sideAside = aside;
-        sideAside += suffix;
-        if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
+    fs::path aside;
+    std::string moveWhy;
+    if (!moveAside(aside, moveWhy)) {
+        Log::Error(name + " could not be read (" + why + ") and cannot be moved aside (" + moveWhy +
+                   "); started with default settings, which will not be kept");
+        return;
     }
-    Log::Error("settings store '" + file_.string() + "' could not be read; moved it to '" +
-               aside.string() + "' and started with default settings");
+    Log::Error(name + " could not be read (" + why + "); moved it to '" + aside.string() +
+               "' and started with default settings");
     recovered_ = true;
-    if (!open())
-        Log::Error("settings store '" + file_.string() +
-                   "' cannot be created; settings will not be kept");
+    std::string again;
+    if (openWritable(busyMs_, again) == Verdict::Ok)
+        mode_ = Mode::ReadWrite;
+    else {
+        close();
+        Log::Error(name + " cannot be created (" + again + "); settings will not be kept");
+    }
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    if (!pending_.empty()) flush();
     close();
 }
 
 void SqliteSettingsStore::close() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    mode_ = Mode::Closed;
 }
 
-bool SqliteSettingsStore::open() {
+SqliteSettingsStore::Verdict SqliteSettingsStore::openWritable(int busyMs, std::string& why) {
     int rc = sqlite3_open_v2(file_.string().c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 2000);
-    std::string err;
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        return isBusy(rc) ? Verdict::Busy : Verdict::Unwritable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyMs);
     // synchronous=FULL with WAL: a commit is on disk before the write returns.
-    if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", err)) return false;
-    if (!exec(db_,
-              "CREATE TABLE IF NOT EXISTS entries ("
-              " key TEXT PRIMARY KEY,"
-              " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
-              " value NOT NULL);",
-              err))
-        return false;
+    rc = exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", why);
+    if (rc != SQLITE_OK) {
+        if (isBusy(rc)) return Verdict::Busy;
+        return isUnwritable(rc) ? Verdict::Unwritable : Verdict::Unusable;
+    }
+    Verdict v = checkContents(why);
+    if (v != Verdict::Ok) return v;
+    return Verdict::Ok;
+}
+
+bool SqliteSettingsStore::openReadOnly(std::string& why) {
+    // A WAL store needs its shared-memory file; in a read-only folder where none can be made,
+    // the file is read as immutable (nobody can write there either).
+    for (bool immutable : {false, true}) {
+        close();
+        std::string name = immutable ? uriPath(file_) + "?immutable=1" : file_.string();
+        int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            why = errorOf(db_, rc);
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, busyMs_);
+        std::string err;
+        Verdict v = checkContents(err);
+        if (v == Verdict::Ok) {
+            mode_ = Mode::ReadOnly;
+            return true;
+        }
+        why = err;
+        if (v == Verdict::Busy || v == Verdict::Unusable) break;
+    }
+    close();
+    return false;
+}
+
+SqliteSettingsStore::Verdict SqliteSettingsStore::checkContents(std::string& why) {
+    auto fail = [&](int rc) {
+        why = errorOf(db_, rc);
+        if (isBusy(rc)) return Verdict::Busy;
+        return isUnwritable(rc) ? Verdict::Unwritable : Verdict::Unusable;
+    };
     // The full check, not the quick one: the quick check passes a key index that disagrees with
     // its table, and reads and writes through such an index go astray. The store holds a few
     // dozen entries, so the full check costs next to nothing.
-    Stmt check;
-    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check.s, nullptr) != SQLITE_OK)
-        return false;
-    if (sqlite3_step(check.s) != SQLITE_ROW) return false;
-    auto* res = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-    if (!res || std::string(res) != "ok") return false;
+    {
+        Stmt check;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check.s, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(check.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        auto* res = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+        if (!res || std::string(res) != "ok") {
+            why = std::string("damaged: ") + (res ? res : "no verdict");
+            return Verdict::Unusable;
+        }
+    }
+    // The table must be one the reads and the upsert can use: a view, a table without the key
+    // as its primary key, or one without the three columns would fail every write for ever.
+    std::string type;
+    {
+        Stmt st;
+        int rc = sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'entries';",
+                                    -1, &st.s, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(st.s);
+        if (rc == SQLITE_ROW)
+            type = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        else if (rc != SQLITE_DONE)
+            return fail(rc);
+    }
+    if (type.empty()) {
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            // Nothing stored yet and nothing can be: an empty store.
+            why = "it holds no entries table";
+            return Verdict::Unwritable;
+        }
+        int rc = exec(db_, kCreateTable, why);
+        if (rc != SQLITE_OK) return isBusy(rc) ? Verdict::Busy : Verdict::Unwritable;
+        return Verdict::Ok;
+    }
+    if (type != "table") {
+        why = "'entries' is a " + type + ", not a table";
+        return Verdict::Unusable;
+    }
+    bool key = false, kind = false, value = false;
+    int keyCount = 0;
+    {
+        Stmt st;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(entries);", -1, &st.s, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+            auto* col = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1));
+            std::string c = col ? col : "";
+            int notNull = sqlite3_column_int(st.s, 3);
+            bool hasDefault = sqlite3_column_type(st.s, 4) != SQLITE_NULL;
+            int pk = sqlite3_column_int(st.s, 5);
+            keyCount += pk > 0;
+            if (c == "key")
+                key = pk == 1;
+            else if (c == "kind")
+                kind = true;
+            else if (c == "value")
+                value = true;
+            else if (notNull && !hasDefault) {
+                why = "the entries table has a column '" + c + "' that every write would need";
+                return Verdict::Unusable;
+            }
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
+    if (!key || keyCount != 1) {
+        why = "the entries table does not have 'key' as its primary key";
+        return Verdict::Unusable;
+    }
+    if (!kind || !value) {
+        why = "the entries table has no '" + std::string(!kind ? "kind" : "value") + "' column";
+        return Verdict::Unusable;
+    }
     Stmt probe;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries LIMIT 1;", -1, &probe.s,
-                           nullptr) != SQLITE_OK)
-        return false;
-    int step = sqlite3_step(probe.s);
-    return step == SQLITE_ROW || step == SQLITE_DONE;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries LIMIT 1;", -1, &probe.s,
+                                nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(probe.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+    return Verdict::Ok;
 }
+
+bool SqliteSettingsStore::moveAside(fs::path& aside, std::string& why) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    std::error_code ec;
+    // Two recoveries in the same second keep both copies.
+    for (int n = 1;; ++n) {
+        aside = file_;
+        aside += ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+        fs::path wal = aside, shm = aside;
+        wal += "-wal";
+        shm += "-shm";
+        if (!fs::exists(aside, ec) && !fs::exists(wal, ec) && !fs::exists(shm, ec)) break;
+        if (n > 1000) {
+            why = "no free name for the copy";
+            return false;
+        }
+    }
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path side = file_;
+        side += suffix;
+        fs::path sideAside = aside;
+        sideAside += suffix;
+        std::error_code sec;
+        if (fs::exists(side, sec)) fs::rename(side, sideAside, sec);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ reads
 
 namespace {
 template <class F>
@@ -118,35 +337,28 @@ bool readEntry(sqlite3* db, const std::string& key, const char* kind, F take) {
                    "' failed: " + sqlite3_errmsg(db));
     return false;
 }
-
-template <class B>
-void writeEntry(sqlite3* db, const std::string& key, const char* kind, B bind) {
-    if (!db) return;
-    Stmt st;
-    const char* sql =
-        "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;";
-    if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("settings store write of '") + key +
-                   "' failed: " + sqlite3_errmsg(db));
-        return;
-    }
-    sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st.s, 2, kind, -1, SQLITE_STATIC);
-    bind(st.s);
-    if (sqlite3_step(st.s) != SQLITE_DONE)
-        Log::Error(std::string("settings store write of '") + key +
-                   "' failed: " + sqlite3_errmsg(db));
-}
 }  // namespace
 
+const SqliteSettingsStore::Pending* SqliteSettingsStore::pendingFor(const std::string& key) const {
+    auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+}
+
 int SqliteSettingsStore::GetInt(const std::string& key, int def) {
+    if (const Pending* p = pendingFor(key)) {
+        auto* v = std::get_if<int>(p);
+        return v ? *v : def;
+    }
     int v = def;
     readEntry(db_, key, "int", [&](sqlite3_stmt* s) { v = sqlite3_column_int(s, 0); });
     return v;
 }
 
 float SqliteSettingsStore::GetFloat(const std::string& key, float def) {
+    if (const Pending* p = pendingFor(key)) {
+        auto* v = std::get_if<double>(p);
+        return v ? static_cast<float>(*v) : def;
+    }
     float v = def;
     readEntry(db_, key, "float",
               [&](sqlite3_stmt* s) { v = static_cast<float>(sqlite3_column_double(s, 0)); });
@@ -154,6 +366,10 @@ float SqliteSettingsStore::GetFloat(const std::string& key, float def) {
 }
 
 std::string SqliteSettingsStore::GetString(const std::string& key, const std::string& def) {
+    if (const Pending* p = pendingFor(key)) {
+        auto* v = std::get_if<std::string>(p);
+        return v ? *v : def;
+    }
     std::string v = def;
     readEntry(db_, key, "string", [&](sqlite3_stmt* s) {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -162,20 +378,8 @@ std::string SqliteSettingsStore::GetString(const std::string& key, const std::st
     return v;
 }
 
-void SqliteSettingsStore::SetInt(const std::string& key, int v) {
-    writeEntry(db_, key, "int", [v](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, v); });
-}
-
-void SqliteSettingsStore::SetFloat(const std::string& key, float v) {
-    writeEntry(db_, key, "float", [v](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, v); });
-}
-
-void SqliteSettingsStore::SetString(const std::string& key, const std::string& v) {
-    writeEntry(db_, key, "string",
-               [&v](sqlite3_stmt* s) { sqlite3_bind_text(s, 3, v.c_str(), -1, SQLITE_TRANSIENT); });
-}
-
 bool SqliteSettingsStore::HasKey(const std::string& key) {
+    if (const Pending* p = pendingFor(key)) return !std::holds_alternative<Deleted>(*p);
     if (!db_) return false;
     Stmt st;
     if (sqlite3_prepare_v2(db_, "SELECT 1 FROM entries WHERE key = ?1;", -1, &st.s, nullptr) !=
@@ -185,12 +389,94 @@ bool SqliteSettingsStore::HasKey(const std::string& key) {
     return sqlite3_step(st.s) == SQLITE_ROW;
 }
 
+// ------------------------------------------------------------------ writes
+
+void SqliteSettingsStore::SetInt(const std::string& key, int v) {
+    put(key, v);
+}
+void SqliteSettingsStore::SetFloat(const std::string& key, float v) {
+    put(key, static_cast<double>(v));
+}
+void SqliteSettingsStore::SetString(const std::string& key, const std::string& v) {
+    put(key, v);
+}
 void SqliteSettingsStore::DeleteKey(const std::string& key) {
-    if (!db_) return;
-    Stmt st;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1;", -1, &st.s, nullptr) !=
-        SQLITE_OK)
-        return;
-    sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st.s);
+    put(key, Deleted{});
+}
+
+void SqliteSettingsStore::BeginBatch() {
+    ++batchDepth_;
+}
+
+bool SqliteSettingsStore::EndBatch() {
+    if (batchDepth_ == 0) return true;
+    if (--batchDepth_ > 0) return true;
+    return flush();
+}
+
+void SqliteSettingsStore::put(const std::string& key, Pending value) {
+    pending_[key] = std::move(value);
+    if (batchDepth_ == 0) flush();
+}
+
+bool SqliteSettingsStore::flush() {
+    if (pending_.empty()) return true;
+    std::string keys;
+    for (auto& [k, v] : pending_) keys += (keys.empty() ? "'" : ", '") + k + "'";
+    if (mode_ != Mode::ReadWrite) {
+        // The store may have been freed since: try again, briefly, without moving anything.
+        std::string why;
+        close();
+        if (openWritable(std::min(busyMs_, 100), why) == Verdict::Ok) {
+            mode_ = Mode::ReadWrite;
+            Log::Info("settings store '" + file_.string() + "' can be written again");
+        } else {
+            close();
+            openReadOnly(why);
+            Log::Error("settings store write of " + keys +
+                       " failed: the store cannot be written (" + why +
+                       "); kept in memory and tried again with the next change");
+            return false;
+        }
+    }
+    std::string err;
+    int rc = exec(db_, "BEGIN IMMEDIATE;", err);
+    bool ok = rc == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        const std::string& key = it->first;
+        const Pending& value = it->second;
+        Stmt st;
+        const char* sql =
+            std::holds_alternative<Deleted>(value)
+                ? "DELETE FROM entries WHERE key = ?1;"
+                : "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;";
+        if (sqlite3_prepare_v2(db_, sql, -1, &st.s, nullptr) != SQLITE_OK) {
+            ok = false;
+            break;
+        }
+        sqlite3_bind_text(st.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (auto* i = std::get_if<int>(&value)) {
+            sqlite3_bind_text(st.s, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int(st.s, 3, *i);
+        } else if (auto* f = std::get_if<double>(&value)) {
+            sqlite3_bind_text(st.s, 2, "float", -1, SQLITE_STATIC);
+            sqlite3_bind_double(st.s, 3, *f);
+        } else if (auto* s = std::get_if<std::string>(&value)) {
+            sqlite3_bind_text(st.s, 2, "string", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st.s, 3, s->c_str(), -1, SQLITE_TRANSIENT);
+        }
+        ok = sqlite3_step(st.s) == SQLITE_DONE;
+    }
+    if (ok) ok = exec(db_, "COMMIT;", err) == SQLITE_OK;
+    if (!ok) {
+        std::string why = sqlite3_errmsg(db_);
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK;", ignored);
+        Log::Error("settings store write of " + keys + " failed: " + why +
+                   "; kept in memory and tried again with the next change");
+        return false;
+    }
+    pending_.clear();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/store/MemorySettingsStore.h"
@@ -15,11 +16,12 @@
 namespace fs = std::filesystem;
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("cp-store-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("cp-store-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -64,7 +66,8 @@ TEST_F(SettingsStoreTest, EntriesSurviveReopeningAndUseTheDocumentedTable) {
     EXPECT_FLOAT_EQ(s.GetFloat("silverCoinUn", 0), 2.5f);
     EXPECT_EQ(s.GetString("lang", ""), "it's \"quoted\"; DROP TABLE entries;");
     std::string out = dir / "out.txt";
-    std::string cmd = "sqlite3 '" + (dir / "settings.db").string() + "' \"SELECT kind FROM entries WHERE key='currLevelUn'\" > '" + out + "'";
+    std::string cmd = "sqlite3 '" + (dir / "settings.db").string() +
+                      "' \"SELECT kind FROM entries WHERE key='currLevelUn'\" > '" + out + "'";
     if (std::system(cmd.c_str()) == 0) {
         std::ifstream in(out);
         std::string kind;
@@ -86,7 +89,8 @@ TEST_F(SettingsStoreTest, ACorruptFileIsMovedAsideAndTheGameStartsOnDefaults) {
     s.SetInt("currLevelUn", 3);
     EXPECT_EQ(s.GetInt("currLevelUn", 0), 3);
     int aside = 0;
-    for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find("corrupt") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+        aside += e.path().filename().string().find("corrupt") != std::string::npos;
     EXPECT_EQ(aside, 1);
 }
 
@@ -174,7 +178,287 @@ TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesAKill) {
         SqliteSettingsStore s(db);
         EXPECT_FALSE(s.recoveredFromCorruption());
         for (int i = std::max(0, last - 49); i <= last; ++i)
-            EXPECT_GE(s.GetInt("k" + std::to_string(i % 50), -1), i) << "round " << round << " entry " << i;
+            EXPECT_GE(s.GetInt("k" + std::to_string(i % 50), -1), i)
+                << "round " << round << " entry " << i;
         EXPECT_GE(std::stoi(s.GetString("last", "-1")), last);
     }
+}
+
+// ------------------------------------------------------------------ batches
+
+#include "platform/store/SettingsBatch.h"
+
+TEST_F(SettingsStoreTest, ABatchReachesTheFileAtItsEndAndNotBefore) {
+    fs::path file = dir / "settings.db";
+    SqliteSettingsStore s(file);
+    s.SetInt("currLevelUn", 1);
+    s.SetInt("scoreUn", 100);
+    {
+        SettingsBatch outer(s);
+        s.SetInt("currLevelUn", 2);
+        {
+            SettingsBatch inner(s);
+            s.SetInt("scoreUn", 250);
+        }
+        // This store reads its own batch; another reader of the file sees none of it yet.
+        EXPECT_EQ(s.GetInt("scoreUn", 0), 250);
+        SqliteSettingsStore other(file);
+        EXPECT_EQ(other.GetInt("currLevelUn", 0), 1);
+        EXPECT_EQ(other.GetInt("scoreUn", 0), 100);
+    }
+    SqliteSettingsStore other(file);
+    EXPECT_EQ(other.GetInt("currLevelUn", 0), 2);
+    EXPECT_EQ(other.GetInt("scoreUn", 0), 250);
+}
+
+// A child stores a level and its score in one batch, over and over; killed at any moment, the
+// store holds a pair written together, never the new level with the old score.
+TEST_F(SettingsStoreTest, AKillNeverSplitsABatch) {
+    std::mt19937 rng(777);
+    for (int round = 0; round < 6; ++round) {
+        fs::path db = dir / ("batch" + std::to_string(round) + ".db");
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipefd[0]);
+            Log::SetConsoleEnabled(false);
+            SqliteSettingsStore s(db);
+            for (int i = 1;; ++i) {
+                {
+                    SettingsBatch b(s);
+                    s.SetInt("currLevelUn", i);
+                    s.SetInt("scoreUn", i * 10);
+                }
+                if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(0);
+            }
+        }
+        close(pipefd[1]);
+        int target = 5 + static_cast<int>(rng() % 100), last = 0, v = 0;
+        while (last < target && read(pipefd[0], &v, sizeof v) == sizeof v) last = v;
+        kill(pid, SIGKILL);
+        while (read(pipefd[0], &v, sizeof v) == sizeof v) last = v;
+        close(pipefd[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        SqliteSettingsStore s(db);
+        int level = s.GetInt("currLevelUn", 0);
+        EXPECT_GE(level, last) << "round " << round;
+        EXPECT_EQ(s.GetInt("scoreUn", 0), level * 10) << "round " << round;
+    }
+}
+
+// ------------------------------------------------------------------ hostile files
+
+namespace {
+// Runs SQL on a store file with SQLite itself, as another program would.
+sqlite3* rawOpen(const fs::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    return db;
+}
+void rawExec(sqlite3* db, const char* sql) {
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << sql;
+    sqlite3_free(msg);
+}
+int asideCount(const fs::path& dir) {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        n += e.path().filename().string().find(".corrupt-") != std::string::npos &&
+             e.path().extension() != ".db-wal";
+    return n;
+}
+}  // namespace
+
+// Another program holds the store: a rollback-journal store in a write transaction (it can
+// still be read) or an exclusive lock (it cannot). Neither is corrupt: nothing is moved, what
+// can be read is shown, and changes made meanwhile are written once the store is free.
+TEST_F(SettingsStoreTest, ABusyStoreIsWaitedForAndNeverMovedAside) {
+    struct Case {
+        const char* name;
+        const char* hold;
+        bool readable;
+    } cases[] = {
+        {"write transaction", "BEGIN IMMEDIATE; UPDATE entries SET value = 9 WHERE key = 'b';",
+         true},
+        {"exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path sub = dir / c.name;
+        fs::create_directories(sub);
+        fs::path file = sub / "settings.db";
+        sqlite3* other = rawOpen(file);
+        rawExec(other,
+                "PRAGMA journal_mode=DELETE; CREATE TABLE entries (key TEXT PRIMARY KEY, kind "
+                "TEXT NOT NULL, value NOT NULL); INSERT INTO entries VALUES ('currLevelUn', "
+                "'int', 7), ('b', 'int', 1);");
+        rawExec(other, c.hold);
+        LogCapture log;
+        {
+            SqliteSettingsStore s(file, 50);
+            EXPECT_FALSE(s.recoveredFromCorruption());
+            EXPECT_FALSE(s.writable());
+            EXPECT_EQ(asideCount(sub), 0);
+            EXPECT_TRUE(log.contains(c.readable ? LogLevel::Warning : LogLevel::Error,
+                                     "is in use by another program"));
+            EXPECT_FALSE(log.contains(LogLevel::Error, "moved it"));
+            EXPECT_EQ(s.GetInt("currLevelUn", 0), c.readable ? 7 : 0);
+            s.SetInt("scoreUn", 120);
+            EXPECT_TRUE(log.contains(LogLevel::Error, "write of 'scoreUn' failed"));
+            EXPECT_EQ(s.GetInt("scoreUn", 0), 120);
+            EXPECT_EQ(s.unsavedChanges(), 1u);
+            rawExec(other, "ROLLBACK;");
+            sqlite3_close(other);
+            s.SetInt("musicOnUn", 0);
+            EXPECT_TRUE(s.writable());
+            EXPECT_EQ(s.unsavedChanges(), 0u);
+        }
+        SqliteSettingsStore again(file);
+        EXPECT_EQ(again.GetInt("currLevelUn", 0), 7);
+        EXPECT_EQ(again.GetInt("scoreUn", 0), 120);
+        EXPECT_EQ(again.GetInt("musicOnUn", 1), 0);
+    }
+}
+
+// A table the reads and writes cannot use is handled like a damaged file: kept aside with a
+// line saying what is wrong, defaults, and saves that work from then on.
+TEST_F(SettingsStoreTest, AnEntriesTableOfTheWrongShapeIsMovedAside) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"no primary key", "CREATE TABLE entries (key TEXT, kind TEXT, value);",
+         "'key' as its primary key"},
+        {"other primary key", "CREATE TABLE entries (key TEXT, kind TEXT PRIMARY KEY, value);",
+         "'key' as its primary key"},
+        {"view",
+         "CREATE TABLE t (a); CREATE VIEW entries AS SELECT a AS key, a AS kind, a AS value FROM "
+         "t;",
+         "is a view"},
+        {"no kind", "CREATE TABLE entries (key TEXT PRIMARY KEY, value);", "no 'kind' column"},
+        {"no value", "CREATE TABLE entries (key TEXT PRIMARY KEY, kind TEXT);",
+         "no 'value' column"},
+        {"extra column",
+         "CREATE TABLE entries (key TEXT PRIMARY KEY, kind, value, owner NOT NULL);",
+         "column 'owner'"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path sub = dir / c.name;
+        fs::create_directories(sub);
+        fs::path file = sub / "settings.db";
+        sqlite3* raw = rawOpen(file);
+        rawExec(raw, c.sql);
+        sqlite3_close(raw);
+        LogCapture log;
+        {
+            SqliteSettingsStore s(file);
+            EXPECT_TRUE(s.recoveredFromCorruption());
+            EXPECT_TRUE(log.contains(LogLevel::Error, c.reason));
+            EXPECT_TRUE(log.contains(LogLevel::Error, "moved it to"));
+            EXPECT_EQ(asideCount(sub), 1);
+            s.SetInt("currLevelUn", 3);
+            EXPECT_EQ(log.count(LogLevel::Error), 1);
+        }
+        SqliteSettingsStore again(file);
+        EXPECT_FALSE(again.recoveredFromCorruption());
+        EXPECT_EQ(again.GetInt("currLevelUn", 0), 3);
+    }
+}
+
+TEST_F(SettingsStoreTest, RecoveriesInTheSameSecondKeepEveryCopy) {
+    fs::path file = dir / "settings.db";
+    for (int i = 0; i < 3; ++i) {
+        {
+            std::ofstream f(file, std::ios::binary | std::ios::trunc);
+            f << "damaged copy number " << i << std::string(200, 'x');
+        }
+        LogCapture log;
+        SqliteSettingsStore s(file);
+        EXPECT_TRUE(s.recoveredFromCorruption());
+    }
+    std::set<std::string> kept;
+    for (auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().find(".corrupt-") == std::string::npos) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        kept.insert(text.substr(0, 21));
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"damaged copy number 0", "damaged copy number 1",
+                                           "damaged copy number 2"}));
+}
+
+// A store in a folder the game may not write to is read, not ignored, and the log says what
+// happened: nothing is moved. Run as a user without write access (root writes anywhere).
+TEST_F(SettingsStoreTest, AStoreInAReadOnlyFolderIsReadAndTheLogSaysWhatHappened) {
+    fs::path good = dir / "good", bad = dir / "bad";
+    fs::create_directories(good);
+    fs::create_directories(bad);
+    {
+        SqliteSettingsStore s(good / "settings.db");
+        s.SetInt("currLevelUn", 6);
+        s.SetString("lang", "ms");
+    }
+    {
+        std::ofstream f(bad / "settings.db", std::ios::binary);
+        f << std::string(600, 'z');
+    }
+    for (auto& d : {dir, good, bad})
+        fs::permissions(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    for (auto& f : {good / "settings.db", bad / "settings.db"})
+        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipefd[0]);
+        Log::SetConsoleEnabled(false);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        std::string report;
+        auto say = [&](bool ok, const std::string& what) {
+            if (!ok) report += what + "\n";
+        };
+        {
+            LogCapture log;
+            SqliteSettingsStore s(good / "settings.db");
+            say(!s.writable(), "a store in a read-only folder is not writable");
+            say(s.GetInt("currLevelUn", 0) == 6, "the level was not read");
+            say(s.GetString("lang", "") == "ms", "the language was not read");
+            say(log.contains(LogLevel::Warning, "cannot be written"), "no 'cannot be written'");
+            s.SetInt("currLevelUn", 7);
+            say(s.GetInt("currLevelUn", 0) == 7, "a change is not read back this session");
+            say(log.contains(LogLevel::Error, "write of 'currLevelUn' failed"),
+                "the failed write is not logged");
+            say(!s.recoveredFromCorruption(), "a good store counted as corrupt");
+        }
+        {
+            LogCapture log;
+            SqliteSettingsStore s(bad / "settings.db");
+            say(log.contains(LogLevel::Error, "cannot be moved aside"),
+                "a damaged store that cannot be moved does not say so");
+            say(!log.contains(LogLevel::Error, "moved it to"), "the log claims a move");
+            say(s.GetInt("currLevelUn", 4) == 4, "defaults are not used");
+        }
+        (void)!write(pipefd[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(pipefd[1]);
+    std::string report;
+    char buf[256];
+    for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) report.append(buf, n);
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(asideCount(bad), 0);
+    SqliteSettingsStore s(good / "settings.db");
+    EXPECT_EQ(s.GetInt("currLevelUn", 0), 6);
 }
