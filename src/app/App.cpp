@@ -10,6 +10,8 @@
 #include "game/Ball.h"
 #include "game/GameManager.h"
 #include "game/PanelGame.h"
+#include "game/TumbleMode.h"
+#include "game/TumbleProgress.h"
 #include "localisation/i18n.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -57,6 +59,26 @@ void App::AddGameProviders(StateDump& dump) {
                         {{"type", static_cast<int>(b->ballType)}, {"x", p.x}, {"y", p.y}});
                 }
         return out;
+    });
+    dump.AddProvider("mode", [] {
+        PanelGame* pg = PanelGame::Instance();
+        return Json(pg && pg->tumble() ? "tumble" : "classic");
+    });
+    dump.AddProvider("settled", [] {
+        PanelGame* pg = PanelGame::Instance();
+        return Json(!pg || pg->BoardSettled());
+    });
+    dump.AddProvider("tumble", [] {
+        PanelGame* pg = PanelGame::Instance();
+        TumbleMode* t = pg ? pg->tumble() : nullptr;
+        if (!t) return Json(nullptr);
+        Json charges = Json::object();
+        for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i)
+            charges[TumbleProgress::kPowerUps[static_cast<size_t>(i)]] = t->progress().charges(i);
+        return Json{{"level", pg->curLvData ? pg->curLvData->Level() : t->progress().level() + 1},
+                    {"score", t->running()},
+                    {"banked", t->progress().banked()},
+                    {"charges", charges}};
     });
     dump.AddProvider("language", [] { return Json(i18n::getLanguage()); });
     dump.AddProvider("modal", [] {

@@ -100,6 +100,8 @@ void Ball::getHitBalls(const GameObject& transform, std::vector<Ball*>& balls) {
 void Ball::OnClicked() {
     GameManager* gm = GameManager::Instance();
     if (fHited || !gm || !gm->canPlay) return;
+    // Tumble: the cluster is searched on the settled pile, never on balls still rolling.
+    if (PanelGame* p = PanelGame::Instance(); p && !p->BoardSettled()) return;
     std::vector<Ball*> list{this};
     getHitBalls(*gameObject(), list);
     int n = static_cast<int>(list.size());
@@ -115,6 +117,7 @@ void Ball::OnClicked() {
         if (!tier->effectUI.empty() && panel) panel->ShowEraseEffectUI(tier->effectUI);
         if (tier->effectClip) play(tier->effectClip->name());
         if (n < 2) return;
+        if (panel) panel->OnClusterPopped(*tier);
         auto copy = tier->Clone();
         copy->score = 5 * n * n + 5;
         effect = copy;

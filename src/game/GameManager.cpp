@@ -43,19 +43,24 @@ void GameManager::Start() {
 }
 
 std::shared_ptr<LevelsData> GameManager::GetLevel(int level) {
-    int L = mLevels ? mLevels->count() : 0;
+    return LevelFrom(mLevels.get(), mRepeatLevel, level);
+}
+
+std::shared_ptr<LevelsData> GameManager::LevelFrom(const Levels* table, int& repeatLevel,
+                                                   int level) {
+    int L = table ? table->count() : 0;
     if (L == 0) {
         Log::Error("the level table is empty: add rows to levels.csv");
         return nullptr;
     }
     // A corrupted store can hold a negative index: play the first level rather than crash.
     if (level < 0) level = 0;
-    auto& rows = *mLevels->dataArray;
+    auto& rows = *table->dataArray;
     if (level < L) return rows[level];
-    if (mRepeatLevel > L) mRepeatLevel = L / 2;
+    if (repeatLevel > L) repeatLevel = L / 2;
     // A one-row table halves to 0; the cycle must start at a real row.
-    if (mRepeatLevel < 1) mRepeatLevel = 1;
-    int s = mRepeatLevel - 1;
+    if (repeatLevel < 1) repeatLevel = 1;
+    int s = repeatLevel - 1;
     int c = L - s;
     if (c < 1) c = 1;
     int src = s + (level - L) % c;

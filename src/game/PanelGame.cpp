@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/LevelEvents.h"
 #include "game/LightingHandle.h"
+#include "game/TumbleMode.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -79,33 +80,99 @@ void PanelGame::Awake() {
     BindButton<PanelGame>(*this, mBtnFresh, "mBtnFresh", [](PanelGame& p) { p.OnClickBtnFresh(); });
     BindButton<PanelGame>(*this, mBtnSame, "mBtnSame", [](PanelGame& p) { p.OnClickBtnSame(); });
     BindButton<PanelGame>(*this, mBtnAll, "mBtnAll", [](PanelGame& p) { p.OnClickBtnAll(); });
+    tumble_ = Ref<TumbleMode>(gameObject()->GetComponent<TumbleMode>());
+}
+
+// ------------------------------------------------------------------ way of play
+
+void PanelGame::SetTumble(bool on) {
+    if (TumbleMode* t = tumble_.get()) t->SetActive(on);
+}
+
+TumbleMode* PanelGame::tumble() const {
+    TumbleMode* t = tumble_.get();
+    return t && t->active() ? t : nullptr;
+}
+
+bool PanelGame::BoardSettled() const {
+    TumbleMode* t = tumble();
+    return !t || t->Settled();
+}
+
+int PanelGame::ProgressLevel() const {
+    if (TumbleMode* t = tumble()) return t->progress().level();
+    return PlayerData::I().CurrLevel();
+}
+
+int PanelGame::BankedScore() const {
+    if (TumbleMode* t = tumble()) return t->progress().banked();
+    return PlayerData::I().Score();
+}
+
+int PanelGame::RunningScore() const {
+    if (TumbleMode* t = tumble()) return t->running();
+    return PlayerData::I().ScoreTemp();
+}
+
+void PanelGame::setRunningScore(int score) {
+    if (TumbleMode* t = tumble())
+        t->SetRunning(score);
+    else
+        PlayerData::I().SetScoreTemp(score);
+}
+
+void PanelGame::StartOver() {
+    if (TumbleMode* t = tumble()) return t->progress().StartOver();
+    PlayerData::I().SetProgress(0, 0);
+}
+
+void PanelGame::OnClusterPopped(const BallsEffect& tier) {
+    if (TumbleMode* t = tumble()) t->OnPopped(tier);
+}
+
+bool PanelGame::mayUsePowerUp(const Ref<Button>& button) {
+    TumbleMode* t = tumble();
+    if (!t) return true;
+    Button* b = button.get();
+    return b && t->TakeCharge(b->gameObject()->name());
 }
 
 void PanelGame::StartGame() {
     // A start or a revival resets the running score and may advance the tutorial: one change.
     SettingsBatch batch;
     initLevel();
-    if (curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {
+    // The how-to-play sheet is about the classic board.
+    if (!tumble() && curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {
         DelayedActions::Delay(2.0f, [] { LevelEvents::Get().guideDue.Invoke(); });
         PlayerData::I().SetGuide(2);
     }
 }
 
 void PanelGame::initLevel() {
-    auto& pd = PlayerData::I();
-    curLvData = gm().GetLevel(pd.CurrLevel());
+    TumbleMode* tm = tumble();
+    curLvData = tm ? tm->GetLevel(ProgressLevel()) : gm().GetLevel(ProgressLevel());
     if (!curLvData) throw std::runtime_error("no level to set up: the level table is empty");
     if (Text* t = mLevelText.get()) t->text = "LV:" + std::to_string(curLvData->Level());
     if (Text* t = mGoalAmount.get()) t->text = std::to_string(curLvData->Target_Score());
     // A count still running from the previous run would overwrite the banked score shown.
     if (counting_) counting_->Kill();
-    if (Text* t = mNowAmount.get()) t->text = std::to_string(pd.Score());
-    pd.SetScoreTemp(pd.Score());
+    if (Text* t = mNowAmount.get()) t->text = std::to_string(BankedScore());
+    setRunningScore(BankedScore());
 
     GameObject* root = mLevelRoot.get();
     if (!root) throw std::runtime_error("PanelGame has no mLevelRoot");
     if (root->childCount() > 0) world().DestroyImmediate(root->GetChild(0));
 
+    if (tm) {
+        // Tumble deals into its jar; the balls join the list as they drop in.
+        ballsParent = Ref<GameObject>(tm->MakeBoard(root, *curLvData));
+        mLeftBalls.clear();
+        tm->RefreshButtons();
+        LevelEvents::Get().setUp.Invoke(curLvData->Level(), curLvData->Target_Score());
+        nextCheckTime = now() + 10.0f;
+        hasEnd = false;
+        return;
+    }
     std::shared_ptr<Prefab> layout = mDefaultLevel;
     if (curLvData->Random_Ball() != 1 && !curLvData->Prefab_Name().empty())
         if (auto p = Resources::LoadPrefab("Prefabs/UI/level/" + curLvData->Prefab_Name()))
@@ -180,6 +247,7 @@ int32_t PanelGame::BonusFor(int remaining) {
 
 void PanelGame::CheckGameOver() {
     if (!(now() > nextCheckTime) || hasEnd || waitSameLighting || !gm().canPlay) return;
+    if (!BoardSettled()) return;
     nextCheckTime = now() + 2.0f;
     for (auto& r : mLeftBalls) {
         Ball* b = r.get();
@@ -222,9 +290,13 @@ void PanelGame::CheckGameOver() {
 }
 
 void PanelGame::LevelFinished() {
-    auto& pd = PlayerData::I();
-    if (pd.ScoreTemp() >= curLvData->Target_Score()) {
-        pd.SetProgress(pd.CurrLevel() + 1, pd.ScoreTemp());
+    if (RunningScore() >= curLvData->Target_Score()) {
+        if (TumbleMode* t = tumble()) {
+            t->progress().Won(ProgressLevel() + 1, RunningScore());
+        } else {
+            auto& pd = PlayerData::I();
+            pd.SetProgress(pd.CurrLevel() + 1, pd.ScoreTemp());
+        }
         DelayedActions::Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
     } else {
         DelayedActions::Delay(0.5f, [] { LevelEvents::Get().lost.Invoke(); });
@@ -253,19 +325,19 @@ void PanelGame::ShowScoreText(int32_t score, const GameObject& flyPoint) {
     TweenManager::Move(label, target, 1.0f)
         ->SetEase(Ease::Flash)
         .OnComplete([self, labelRef, score] {
-            auto& pd = PlayerData::I();
-            pd.SetScoreTemp(pd.ScoreTemp() + score);
             if (PanelGame* p = self.get()) {
-                if (p->tempScoreCurrent != pd.ScoreTemp()) {
+                p->setRunningScore(p->RunningScore() + score);
+                int running = p->RunningScore();
+                if (p->tempScoreCurrent != running) {
                     Ref<Text> shown = p->mNowAmount;
                     p->counting_ = TweenManager::Int64(
-                        p->tempScoreCurrent, pd.ScoreTemp(), 1.5f,
+                        p->tempScoreCurrent, running, 1.5f,
                         [shown](int64_t v) {
                             if (Text* t = shown.get()) t->text = std::to_string(v);
                         },
                         shown ? shown->gameObject() : nullptr);
                     p->counting_->SetEase(Ease::Linear);
-                    p->tempScoreCurrent = pd.ScoreTemp();
+                    p->tempScoreCurrent = running;
                 }
             }
             if (GameObject* g = labelRef.get()) World::Get().Destroy(g);

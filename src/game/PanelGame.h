@@ -20,6 +20,8 @@ class LightingHandle;
 class Prefab;
 class Text;
 class Tween;
+class TumbleMode;
+struct BallsEffect;
 
 // The level panel and the controller of one level run: sets a level up from the table and the
 // player's progress, keeps the list of balls still on the board, flies score labels into the
@@ -52,6 +54,21 @@ class PanelGame : public Singleton<PanelGame> {
     static constexpr int32_t kPropSame = 3;
 
     void StartGame();
+    // Which way the next levels are played: Tumble's jar, or the classic board (the default).
+    void SetTumble(bool on);
+    // The Tumble part while a Tumble run is on, else null.
+    TumbleMode* tumble() const;
+    // Taps and the end check wait for this: always true on the classic board, and in Tumble
+    // once the pile has settled.
+    bool BoardSettled() const;
+    // The progress the current run plays on (the player record, or Tumble's own).
+    int ProgressLevel() const;
+    int BankedScore() const;
+    int RunningScore() const;
+    // Back to the first level with nothing banked (the fail panel's restart).
+    void StartOver();
+    // A tapped cluster of two or more popped with this tier.
+    void OnClusterPopped(const BallsEffect& tier);
     void ShowScoreText(int32_t score, const GameObject& flyPoint);
     void ShowEraseEffectUI(const std::string& effName);
     void ResetNextCheckTime(float time);
@@ -106,7 +123,12 @@ class PanelGame : public Singleton<PanelGame> {
     Sequence StartLightingSame();
     void stopChain();
 
+    void setRunningScore(int score);
+    // A power-up button was pressed: whether it may act (Tumble charges one use).
+    bool mayUsePowerUp(const Ref<Button>& button);
+
     Ref<GameObject> ballsParent;
+    Ref<TumbleMode> tumble_;
     bool isFreshing = false;
     float freshInterval = 0;
     std::vector<Ref<LightingHandle>> lines;

@@ -32,6 +32,7 @@ void noPointerHits(GameObject* g) {
 }  // namespace
 
 void PanelGame::arm(const Ref<Button>& button, const char* name, int32_t prop) {
+    if (!mayUsePowerUp(button)) return;
     play("tap");
     GameObject* first = button ? button->gameObject()->GetChild(0) : nullptr;
     if (!first) throw std::runtime_error(std::string(name) + " has no icon child");
@@ -192,6 +193,8 @@ void PanelGame::stopChain() {
 }
 
 void PanelGame::OnClickBtnFresh() {
+    // A press while a refresh runs changes nothing and costs nothing.
+    if (!isFreshing && !mayUsePowerUp(mBtnFresh)) return;
     play("tap");
     if (isFreshing) return;
     propType = kPropFresh;
@@ -234,6 +237,7 @@ void PanelGame::IsUsingFresh() {
 }
 
 void PanelGame::OnClickBtnAll() {
+    if (!mayUsePowerUp(mBtnAll)) return;
     play("tap");
     GameManager& g = gm();
     g.canPlay = false;

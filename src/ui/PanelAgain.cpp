@@ -25,12 +25,16 @@ void PanelAgain::OnEnable() {
     PanelGame* game = PanelGame::Instance();
     if (game && game->curLvData)
         if (Text* t = targetScore.get()) t->text = std::to_string(game->curLvData->Target_Score());
-    if (Text* t = curScore.get()) t->text = std::to_string(PlayerData::I().ScoreTemp());
+    if (Text* t = curScore.get())
+        t->text = std::to_string(game ? game->RunningScore() : PlayerData::I().ScoreTemp());
     AudioManager::Main()->PlayNewSound("fail2", false, false, nullptr);
 }
 
 void PanelAgain::ResetGame() {
-    PlayerData::I().SetProgress(0, 0);
+    if (PanelGame* game = PanelGame::Instance())
+        game->StartOver();
+    else
+        PlayerData::I().SetProgress(0, 0);
     Hide();
     PanelGame::Show();
     if (PanelGame* game = PanelGame::Instance()) game->StartGame();

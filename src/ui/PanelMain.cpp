@@ -3,10 +3,13 @@
 #include <stdexcept>
 
 #include "game/PanelGame.h"
+#include "game/TumbleProgress.h"
+#include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerData.h"
 #include "ui/GameUtil.h"
 #include "ui/PanelSet.h"
@@ -33,14 +36,38 @@ void PanelMain::Start() {
     set->AddListener([me] {
         if (PanelMain* p = me.get()) p->OnClickSet();
     });
+    if (Button* tumble = BtnTumble.get())
+        tumble->AddListener([me] {
+            if (PanelMain* p = me.get()) p->OnClickTumble();
+        });
+}
+
+void PanelMain::OnEnable() {
+    // Levels are numbered from 1; the stores keep the index.
+    if (Text* t = startLevel.get())
+        t->text = i18n::t("level_n", std::to_string(PlayerData::I().CurrLevel() + 1));
+    if (Text* t = tumbleLevel.get()) {
+        TumbleProgress progress;
+        progress.Load();
+        t->text = i18n::t("level_n", std::to_string(progress.level() + 1));
+    }
 }
 
 void PanelMain::OnClickStart() {
+    begin(false);
+}
+
+void PanelMain::OnClickTumble() {
+    begin(true);
+}
+
+void PanelMain::begin(bool tumble) {
     GameUtil::PlayTap();
     // Also re-enables play input, whether or not a spotlight was up.
     if (GameUtil* util = GameUtil::Instance()) util->HideGuideMask();
     PanelMain::Hide();
     PanelGame::Show();
+    PanelGame::Instance()->SetTumble(tumble);
     PanelGame::Instance()->StartGame();
 }
 
@@ -52,4 +79,7 @@ void PanelMain::OnClickSet() {
 void PanelMain::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "BtnSet", BtnSet);
     ctx.read(j, "BtnStart", BtnStart);
+    ctx.read(j, "BtnTumble", BtnTumble);
+    ctx.read(j, "startLevel", startLevel);
+    ctx.read(j, "tumbleLevel", tumbleLevel);
 }

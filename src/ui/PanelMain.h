@@ -3,19 +3,27 @@
 #include "services/Singleton.h"
 
 class Button;
+class Text;
 
-// The main menu: start and settings. On the very first run it points the tutorial spotlight
+// The main menu: play the classic game, play Tumble, and settings; each start button shows
+// the level its way of play resumes at. On the very first run it points the tutorial spotlight
 // at the start button.
 class PanelMain : public Singleton<PanelMain> {
     CP_COMPONENT(PanelMain)
   public:
     Ref<Button> BtnSet;
     Ref<Button> BtnStart;
+    Ref<Button> BtnTumble;
+    Ref<Text> startLevel;
+    Ref<Text> tumbleLevel;
 
     void Start() override;
+    void OnEnable() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
   private:
     void OnClickStart();
+    void OnClickTumble();
+    void begin(bool tumble);
     void OnClickSet();
 };
