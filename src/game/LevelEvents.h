@@ -14,4 +14,5 @@ struct LevelEvents {
     Event<> pauseAsked;         // the level's pause button was pressed
     Event<> won;                // progress is stored; the win card is due
     Event<> lost;               // the score fell short; the revival offer is due
+    Event<> setUpFailed;        // no board could be built (logged); nothing was stored
 };

@@ -1,5 +1,7 @@
 #include "game/Levels.h"
 
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,15 +22,20 @@ std::vector<std::string> splitCells(const std::string& line) {
     return cells;
 }
 
-int32_t toInt(const std::string& s, const std::string& where) {
+int32_t toInt(const std::string& s, const std::string& where, int64_t lo = INT32_MIN,
+              int64_t hi = INT32_MAX) {
+    long long v = 0;
     try {
         size_t used = 0;
-        long v = std::stol(s, &used);
-        if (used != s.size() || v < INT32_MIN || v > INT32_MAX) throw std::out_of_range(s);
-        return static_cast<int32_t>(v);
+        v = std::stoll(s, &used);
+        if (used != s.size()) throw std::invalid_argument(s);
     } catch (const std::exception&) {
         throw std::runtime_error(where + ": '" + s + "' is not a whole number");
     }
+    if (v < lo || v > hi)
+        throw std::runtime_error(where + ": " + s + " is out of range (" + std::to_string(lo) +
+                                 " to " + std::to_string(hi) + ")");
+    return static_cast<int32_t>(v);
 }
 }  // namespace
 
@@ -38,7 +45,8 @@ std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::stri
     auto table = std::make_shared<Levels>();
     table->SheetName = source;
     table->dataArray.emplace();
-    std::istringstream in(text);
+    // A byte-order mark from a spreadsheet export is not part of the first header name.
+    std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     std::string line;
     int lineNo = 0;
     bool header = false;
@@ -59,24 +67,39 @@ std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::stri
         if (cells.size() != 9)
             throw std::runtime_error(source + " line " + std::to_string(lineNo) +
                                      ": expected 9 cells, found " + std::to_string(cells.size()));
-        std::string where = source + " line " + std::to_string(lineNo);
+        auto where = [&](int col) {
+            return source + " line " + std::to_string(lineNo) + ", column " + kColumns[col];
+        };
         auto row = std::make_shared<LevelsData>();
-        row->SetLevel(toInt(cells[0], where + " level"));
-        row->SetTarget_Score(toInt(cells[1], where + " target_score"));
-        row->SetRandom_Ball(toInt(cells[2], where + " random_ball"));
+        row->SetLevel(toInt(cells[0], where(0)));
+        row->SetTarget_Score(toInt(cells[1], where(1), 0));
+        row->SetRandom_Ball(toInt(cells[2], where(2)));
         row->SetPrefab_Name(cells[3]);
-        row->SetRate0(toInt(cells[4], where + " rate0"));
-        row->SetRate1(toInt(cells[5], where + " rate1"));
-        row->SetRate2(toInt(cells[6], where + " rate2"));
-        row->SetRate3(toInt(cells[7], where + " rate3"));
-        row->SetRate4(toInt(cells[8], where + " rate4"));
+        // A rate is a share of the board in percent; more would overflow the ball counts.
+        row->SetRate0(toInt(cells[4], where(4), 0, 100));
+        row->SetRate1(toInt(cells[5], where(5), 0, 100));
+        row->SetRate2(toInt(cells[6], where(6), 0, 100));
+        row->SetRate3(toInt(cells[7], where(7), 0, 100));
+        row->SetRate4(toInt(cells[8], where(8), 0, 100));
         table->dataArray->push_back(row);
     }
+    if (!header)
+        throw std::runtime_error(source +
+                                 " is empty: it needs the header level,target_score,random_ball,"
+                                 "prefab_name,rate0,rate1,rate2,rate3,rate4 and one line a level");
+    if (table->dataArray->empty()) throw std::runtime_error(source + " has a header and no levels");
     return table;
 }
 
 std::shared_ptr<Levels> Levels::Load(const std::string& resourcePath) {
-    auto text = Resources::LoadText(resourcePath);
+    std::optional<std::string> text;
+    std::string file = resourcePath;
+    try {
+        if (auto p = Resources::Resolve(resourcePath, {".csv", ".txt", ""})) file = p->string();
+        text = Resources::LoadText(resourcePath);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("level table cannot be read: ") + e.what());
+    }
     if (!text) {
         Log::Error("level table '" + resourcePath + "' not found under " +
                    Resources::Root().string());
@@ -85,7 +108,7 @@ std::shared_ptr<Levels> Levels::Load(const std::string& resourcePath) {
         return empty;
     }
     try {
-        return FromCsv(*text, resourcePath);
+        return FromCsv(*text, file);
     } catch (const std::exception& e) {
         Log::Error(std::string("level table is broken: ") + e.what());
         auto empty = std::make_shared<Levels>();

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TweenManager.h"
@@ -140,7 +141,19 @@ bool PanelGame::mayUsePowerUp(const Ref<Button>& button) {
 void PanelGame::StartGame() {
     // A start or a revival resets the running score and may advance the tutorial: one change.
     SettingsBatch batch;
-    initLevel();
+    try {
+        initLevel();
+    } catch (const std::exception& e) {
+        // No board, no level: an empty board would count as cleared and be stored as a win.
+        int level = ProgressLevel() + 1;
+        curLvData = nullptr;
+        mLeftBalls.clear();
+        hasEnd = true;
+        Log::Error("level " + std::to_string(level) + " cannot be set up: " + e.what() +
+                   "; back to the menu");
+        LevelEvents::Get().setUpFailed.Invoke();
+        return;
+    }
     // The how-to-play sheet is about the classic board.
     if (!tumble() && curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {
         DelayedActions::Delay(2.0f, [] { LevelEvents::Get().guideDue.Invoke(); });
@@ -157,7 +170,6 @@ void PanelGame::initLevel() {
     // A count still running from the previous run would overwrite the banked score shown.
     if (counting_) counting_->Kill();
     if (Text* t = mNowAmount.get()) t->text = std::to_string(BankedScore());
-    setRunningScore(BankedScore());
 
     GameObject* root = mLevelRoot.get();
     if (!root) throw std::runtime_error("PanelGame has no mLevelRoot");
@@ -165,6 +177,7 @@ void PanelGame::initLevel() {
 
     if (tm) {
         // Tumble deals into its jar; the balls join the list as they drop in.
+        setRunningScore(BankedScore());
         ballsParent = Ref<GameObject>(tm->MakeBoard(root, *curLvData));
         mLeftBalls.clear();
         tm->RefreshButtons();
@@ -173,16 +186,44 @@ void PanelGame::initLevel() {
         hasEnd = false;
         return;
     }
-    std::shared_ptr<Prefab> layout = mDefaultLevel;
-    if (curLvData->Random_Ball() != 1 && !curLvData->Prefab_Name().empty())
-        if (auto p = Resources::LoadPrefab("Prefabs/UI/level/" + curLvData->Prefab_Name()))
-            layout = p;
-    if (!layout) throw std::runtime_error("PanelGame has no mDefaultLevel layout");
-    ballsParent = Ref<GameObject>(world().Instantiate(*layout, root));
+    mLeftBalls.clear();
+    ballsParent = Ref<GameObject>(buildBoard(*root));
+    // Only once there is a board: a level that cannot be set up stores nothing.
+    setRunningScore(BankedScore());
 
     InitBalls();
     nextCheckTime = now() + 10.0f;
     hasEnd = false;
+}
+
+GameObject* PanelGame::buildBoard(GameObject& root) {
+    const std::string where = "level " + std::to_string(curLvData->Level());
+    std::vector<std::pair<std::string, std::shared_ptr<Prefab>>> layouts;
+    const std::string& name = curLvData->Prefab_Name();
+    if (curLvData->Random_Ball() != 1 && !name.empty()) {
+        try {
+            if (auto p = Resources::LoadPrefab("Prefabs/UI/level/" + name))
+                layouts.emplace_back("'" + name + "'", p);
+        } catch (const std::exception& e) {
+            Log::Error(where + ": layout '" + name + "' refused (" + e.what() +
+                       "); the default layout is used");
+        }
+    }
+    if (mDefaultLevel) layouts.emplace_back("the default layout", mDefaultLevel);
+    std::string why = "PanelGame has no mDefaultLevel layout";
+    for (auto& [label, layout] : layouts) {
+        try {
+            GameObject* board = world().Instantiate(*layout, &root);
+            if (!board->GetComponentsInChildren<Ball>(false).empty()) return board;
+            world().DestroyImmediate(board);
+            why = "layout " + label + " holds no balls";
+        } catch (const std::exception& e) {
+            why = "layout " + label + " cannot be built: " + e.what();
+        }
+        if (&layout != &layouts.back().second)
+            Log::Error(where + ": " + why + "; trying the default");
+    }
+    throw std::runtime_error(why);
 }
 
 void PanelGame::InitBalls() {
@@ -225,7 +266,9 @@ int32_t PanelGame::getLevelBallCount(const LevelsData& lvData, int idx) {
         default:
             rate = 0;
     }
-    return rate * GameManager::BallsCount / 100;
+    // Wide arithmetic: a rate is checked when the table is read, but a count must never wrap.
+    int64_t n = static_cast<int64_t>(rate) * GameManager::BallsCount / 100;
+    return static_cast<int32_t>(std::clamp<int64_t>(n, 0, GameManager::BallsCount));
 }
 
 void PanelGame::ResetNextCheckTime(float time) {
@@ -246,7 +289,8 @@ int32_t PanelGame::BonusFor(int remaining) {
 }
 
 void PanelGame::CheckGameOver() {
-    if (!(now() > nextCheckTime) || hasEnd || waitSameLighting || !gm().canPlay) return;
+    if (!curLvData || !(now() > nextCheckTime) || hasEnd || waitSameLighting || !gm().canPlay)
+        return;
     if (!BoardSettled()) return;
     nextCheckTime = now() + 2.0f;
     for (auto& r : mLeftBalls) {
@@ -290,6 +334,7 @@ void PanelGame::CheckGameOver() {
 }
 
 void PanelGame::LevelFinished() {
+    if (!curLvData) return;
     if (RunningScore() >= curLvData->Target_Score()) {
         if (TumbleMode* t = tumble()) {
             t->progress().Won(ProgressLevel() + 1, RunningScore());

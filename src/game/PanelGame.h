@@ -112,6 +112,9 @@ class PanelGame : public Singleton<PanelGame> {
     void arm(const Ref<Button>& button, const char* name, int32_t prop);
 
     void initLevel();
+    // The level's layout, or the default one if it is refused or cannot be built; throws if
+    // no board with balls can be built.
+    GameObject* buildBoard(GameObject& root);
     void InitBalls();
     void CheckGameOver();
     void LevelFinished();

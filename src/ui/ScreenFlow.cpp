@@ -1,8 +1,12 @@
 #include "ui/ScreenFlow.h"
 
 #include "game/LevelEvents.h"
+#include "game/PanelGame.h"
+#include "localisation/i18n.h"
+#include "ui/GameUtil.h"
 #include "ui/PanelEnd.h"
 #include "ui/PanelGuide.h"
+#include "ui/PanelMain.h"
 #include "ui/PanelNewLevel.h"
 #include "ui/PanelPause.h"
 #include "ui/PanelRevival.h"
@@ -22,6 +26,14 @@ ScreenFlow::ScreenFlow() {
         PanelPause::Hide();
         PanelRevival::Show();
     });
+    // A level that cannot be built is never played: back to the menu, and the player is told.
+    failed_ = e.setUpFailed.Add([] {
+        PanelPause::Hide();
+        PanelGame::Hide();
+        PanelMain::Show();
+        if (GameUtil* util = GameUtil::Instance())
+            util->ShowModal(i18n::t("setupfailed", "", "", ""), nullptr, false);
+    });
 }
 
 ScreenFlow::~ScreenFlow() {
@@ -32,4 +44,5 @@ ScreenFlow::~ScreenFlow() {
     e.pauseAsked.Remove(pause_);
     e.won.Remove(won_);
     e.lost.Remove(lost_);
+    e.setUpFailed.Remove(failed_);
 }

@@ -3,8 +3,8 @@
 
 // The one place that decides which screen follows what the game announces: the start-up
 // flow on the scene's first frame, the level intro when a board is dealt, the how-to-play
-// sheet, pause, and the result panels. Owned by the scene's UI utility; its subscriptions end
-// with it.
+// sheet, pause, the result panels, and the menu when a level cannot be set up. Owned by the scene's
+// UI utility; its subscriptions end with it.
 class ScreenFlow {
   public:
     ScreenFlow();
@@ -13,5 +13,5 @@ class ScreenFlow {
     ScreenFlow& operator=(const ScreenFlow&) = delete;
 
   private:
-    int started_, setUp_, guide_, pause_, won_, lost_;
+    int started_, setUp_, guide_, pause_, won_, lost_, failed_;
 };

@@ -106,6 +106,43 @@ TEST(LevelsTest, ReadsTheNineColumnsAndRejectsBadRows) {
                  std::runtime_error);
 }
 
+// A table the game cannot use is refused with a line naming the file, the line and the column;
+// a byte-order mark from a spreadsheet export is not an error.
+TEST(LevelsTest, UnusableTablesNameFileLineAndColumn) {
+    const std::string head =
+        "level,target_score,random_ball,prefab_name,rate0,rate1,rate2,rate3,rate4\n";
+    struct Case {
+        std::string text;
+        const char* error;  // nullptr: it loads
+    } cases[] = {
+        {"\xEF\xBB\xBF" + head + "1,750,1,,25,25,25,25,0\n", nullptr},
+        {"", "t.csv is empty"},
+        {"\n# nothing\n", "t.csv is empty"},
+        {head, "t.csv has a header and no levels"},
+        {head + "1,750,1,,25,x,25,25,0\n", "t.csv line 2, column rate1: 'x' is not a whole number"},
+        {head + "1,,1,,25,25,25,25,0\n", "t.csv line 2, column target_score: '' is not"},
+        {head + "1,750,1,,25,25,25,25,0\n2,9e9,1,,0,0,0,0,0\n",
+         "t.csv line 3, column target_score: '9e9' is not a whole number"},
+        {head + "1,99999999999,1,,25,25,25,25,0\n",
+         "column target_score: 99999999999 is out of range"},
+        {head + "1,750,1,,25,25,25,25,2147483647\n",
+         "column rate4: 2147483647 is out of range (0 to 100)"},
+        {head + "1,750,1,,-5,25,25,25,0\n", "column rate0: -5 is out of range"},
+        {head + "1,-750,1,,25,25,25,25,0\n", "column target_score: -750 is out of range"},
+    };
+    for (auto& c : cases) {
+        try {
+            auto t = Levels::FromCsv(c.text, "t.csv");
+            EXPECT_EQ(c.error, nullptr) << c.text;
+            EXPECT_EQ(t->count(), 1) << c.text;
+        } catch (const std::runtime_error& e) {
+            ASSERT_NE(c.error, nullptr) << c.text << " threw " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << e.what() << "\nwanted: " << c.error;
+        }
+    }
+}
+
 TEST(LevelsTest, TheShippedTableLoads) {
     Resources::SetRoot(Resources::DefaultRoot());
     LogCapture log;

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "game/LevelEvents.h"
 #include "game/PanelGame.h"
 #include "game/PuzzleFixture.h"
 #include "platform/core/Random.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Sprite.h"
 #include "ui/PanelEnd.h"
 #include "ui/PanelGuide.h"
+#include "ui/PanelMain.h"
 #include "ui/PanelRevival.h"
 
 class PanelGameTest : public PuzzleFixture {
@@ -25,6 +27,17 @@ class PanelGameTest : public PuzzleFixture {
         return std::vector<std::string>(rows, std::string(cols, c));
     }
     bool shown(GameObject* g) { return g && g->activeInHierarchy(); }
+    // Layouts that cannot give a board: a missing ball template, a mistyped one, no balls.
+    void writeBrokenLayouts() {
+        writeAsset("Prefabs/UI/level/missingball.json",
+                   R"({"name": "missingball", "children": [{"prefab": "Prefabs/NoSuchBall"}]})");
+        writeAsset("Prefabs/BadBall.json", R"({"name": "Ball", "components": [
+        {"type": "Image"}, {"type": "Ball", "ballType": "red"}]})");
+        writeAsset("Prefabs/UI/level/mistyped.json",
+                   R"({"name": "mistyped", "children": [{"prefab": "Prefabs/BadBall"}]})");
+        writeAsset("Prefabs/UI/level/noballs.json",
+                   R"({"name": "noballs", "children": [{"name": "decor"}]})");
+    }
     template <class P>
     bool panelShown() {
         return P::Instance() && P::Instance()->gameObject()->activeInHierarchy();
@@ -177,6 +190,82 @@ TEST_F(PanelGameTest, AMissingOrUnnamedLayoutFallsBackToTheDefault) {
         setUpLevel();
         EXPECT_EQ(game()->ballsRoot()->name(), "testdefault") << lv;
         EXPECT_EQ(game()->mLeftBalls.size(), 8u);
+    }
+}
+
+// A named layout that is refused or cannot be built is reported and the default one is played.
+TEST_F(PanelGameTest, ARefusedOrBrokenLayoutIsReportedAndTheDefaultIsPlayed) {
+    writeBrokenLayouts();
+    struct Case {
+        const char* layout;
+        const char* error;
+    } cases[] = {
+        {"../../../../etc/passwd", "refused"},
+        {"missingball", "layout 'missingball' cannot be built"},
+        {"mistyped", "layout 'mistyped' cannot be built"},
+        {"noballs", "layout 'noballs' holds no balls"},
+    };
+    for (auto& c : cases) {
+        gm->mLevels->dataArray->clear();
+        row(1, 100, 0, c.layout);
+        log.clear();
+        setUpLevel();
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.error)) << c.layout;
+        EXPECT_TRUE(log.contains(LogLevel::Error, "level 1")) << c.layout;
+        ASSERT_NE(game()->ballsRoot(), nullptr) << c.layout;
+        EXPECT_EQ(game()->ballsRoot()->name(), "testdefault") << c.layout;
+        EXPECT_EQ(game()->mLeftBalls.size(), 8u) << c.layout;
+        ASSERT_NE(game()->curLvData, nullptr) << c.layout;
+    }
+}
+
+// Where no board can be built at all, the level is not played: the set-up failure is logged and
+// announced, the end check never runs (an empty board would count as cleared) and nothing is
+// stored.
+TEST_F(PanelGameTest, ALevelWithNoBoardIsNeverWonAndStoresNothing) {
+    writeBrokenLayouts();
+    // The menu and the message the screen flow goes back to.
+    writeAsset("Prefabs/UI/PanelMain.json", R"({"name": "PanelMain",
+        "components": [{"type": "PanelMain", "BtnStart": "@BtnStart", "BtnSet": "@BtnSet"}],
+        "children": [{"name": "BtnStart", "components": [{"type": "Image"}, {"type": "Button"}]},
+                     {"name": "BtnSet", "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+    writeAsset("PopupModal.json", R"({"name": "PopupModal", "children": [
+        {"name": "desc", "components": [{"type": "Text"}]}, {"name": "buttonClose"},
+        {"name": "btnConfirm", "components": [{"type": "Image"}, {"type": "Button"}]}]})");
+    PlayerData::I().SetGuide(2);
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        gm->mLevels->dataArray->clear();
+        if (variant == 0) row(1, 100, 0, "missingball");
+        if (variant == 1) row(1, 100, 1, "", {100, 0, 0, 0, 0});
+        // variant 2: an empty level table
+        PanelGame::Show();
+        game()->mDefaultLevel = Resources::LoadPrefab(variant == 1 ? "Prefabs/UI/level/noballs"
+                                                                   : "Prefabs/UI/level/mistyped");
+        int failed = 0;
+        int sub = LevelEvents::Get().setUpFailed.Add([&] { ++failed; });
+        int wins = 0;
+        int wsub = LevelEvents::Get().won.Add([&] { ++wins; });
+        int writes = store().writes();
+        log.clear();
+        game()->StartGame();
+        EXPECT_EQ(failed, 1);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "level 1 cannot be set up"));
+        EXPECT_EQ(game()->curLvData, nullptr);
+        EXPECT_TRUE(game()->mLeftBalls.empty());
+        seconds(30);
+        EXPECT_EQ(wins, 0);
+        EXPECT_EQ(PlayerData::I().CurrLevel(), 0);
+        EXPECT_EQ(store().writes(), writes) << "nothing is stored";
+        EXPECT_EQ(countOf(sounds(), "end"), 0);
+        EXPECT_FALSE(panelShown<PanelGame>()) << "back to the menu";
+        EXPECT_TRUE(panelShown<PanelMain>());
+        GameObject* modal = GameUtil::Instance()->modalObject();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_TRUE(modal->activeInHierarchy()) << "the player is told";
+        modal->SetActive(false);
+        LevelEvents::Get().setUpFailed.Remove(sub);
+        LevelEvents::Get().won.Remove(wsub);
     }
 }
 

@@ -52,7 +52,10 @@ class SimulatorTest : public ::testing::Test {
         fs::create_directories(tempAssets);
         for (auto& e : fs::directory_iterator(shippedAssets()))
             if (e.path().filename() != "levels.csv")
-                fs::create_symlink(e.path(), tempAssets / e.path().filename());
+                // Copies, not links: resources are confined to the folder after links are
+                // followed.
+                fs::copy(e.path(), tempAssets / e.path().filename(),
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(tempAssets / "levels.csv") << csv;
         return tempAssets;
     }

@@ -89,7 +89,21 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
     for (const char* ext : exts) {
         fs::path p = Root() / (path + ext);
         std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p;
+        if (!fs::is_regular_file(p, ec)) continue;
+        // The lexical check above cannot see symlinks: one inside the folder may point anywhere
+        // on the machine. What is read must lie inside the folder once links are followed.
+        fs::path real = fs::canonical(p, ec);
+        fs::path root = ec ? fs::path() : fs::canonical(Root(), ec);
+        auto [r, rEnd] = std::pair{root.begin(), root.end()};
+        bool inside = !ec && !root.empty();
+        auto it = real.begin();
+        for (; inside && r != rEnd; ++r, ++it)
+            if (it == real.end() || *it != *r) inside = false;
+        if (!inside)
+            throw ResourcePathError("resource path '" + path +
+                                    "' is refused: it leads out of the assets folder through a "
+                                    "link");
+        return p;
     }
     return std::nullopt;
 }

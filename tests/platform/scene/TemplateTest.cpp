@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
@@ -14,7 +17,7 @@ REGISTER_COMPONENT(Recorder);
 // A component with reference fields, to see references resolved inside a template.
 class Linker : public Component {
     CP_COMPONENT(Linker)
-public:
+  public:
     Ref<GameObject> target;
     Ref<Text> label;
     int count = 7;
@@ -49,7 +52,8 @@ TEST_F(TemplateTest, BuildsObjectsComponentsFieldsAndReferences) {
     parent->setLocalPosition({5, 5, 0});
     GameObject* g = world().Instantiate(*prefab, parent);
     EXPECT_EQ(g->parent(), parent);
-    EXPECT_EQ(g->localPosition(), (Vec3{10, 20, 0})) << "a template keeps its local placement under the parent";
+    EXPECT_EQ(g->localPosition(), (Vec3{10, 20, 0}))
+        << "a template keeps its local placement under the parent";
     EXPECT_EQ(g->sizeDelta(), (Vec2{300, 200}));
     EXPECT_EQ(g->pivot(), (Vec2{0, 1}));
     EXPECT_FLOAT_EQ(g->localScale().x, 2);
@@ -127,7 +131,8 @@ TEST_F(TemplateTest, BrokenTemplatesAreReportedByName) {
         EXPECT_NE(std::string(e.what()).find("NoSuchThing"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("Prefabs/Unknown"), std::string::npos);
     }
-    writeAsset("Prefabs/BadRef.json", R"({"name": "U", "components": [{"type": "Linker", "target": "@Nope"}]})");
+    writeAsset("Prefabs/BadRef.json",
+               R"({"name": "U", "components": [{"type": "Linker", "target": "@Nope"}]})");
     EXPECT_THROW(world().Instantiate(*Resources::LoadPrefab("Prefabs/BadRef")), TemplateError);
     EXPECT_EQ(world().Find("U"), nullptr) << "a failed instance leaves nothing behind";
 }
@@ -165,6 +170,33 @@ TEST_F(TemplateTest, PathsThatLeaveTheAssetsFolderAreRefused) {
     for (const char* bad : {"../secret", "/etc/passwd", "Prefabs/../../x", "C:/x", "a\\b", ""})
         EXPECT_THROW(Resources::Resolve(bad, {".json"}), ResourcePathError) << bad;
     EXPECT_NO_THROW(Resources::Resolve("Prefabs/ok..name", {".json"}));
+}
+
+// Confinement holds after links are followed: a link inside the folder to a file or a folder
+// outside it is refused, one that stays inside is read.
+TEST_F(TemplateTest, LinksOutOfTheAssetsFolderAreRefused) {
+    namespace fs = std::filesystem;
+    fs::path root = tempAssets();
+    fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside / "dir");
+    std::ofstream(outside / "secret.csv") << "root:x:0:0\n";
+    std::ofstream(outside / "dir" / "Panel.json") << R"({"name": "Stolen"})";
+    writeAsset("Prefabs/Real.json", R"({"name": "Real"})");
+    writeAsset("Prefabs/Outer/Real.json", R"({"name": "Real"})");
+    fs::create_symlink(outside / "secret.csv", root / "Levels.csv");
+    fs::create_symlink(outside / "dir", root / "Prefabs" / "Linked");
+    fs::create_symlink("../Real.json", root / "Prefabs" / "Outer" / "Alias.json");
+    fs::create_symlink(
+        root / "Prefabs" / "Outer" / ".." / ".." / ".." / outside.filename() / "secret.csv",
+        root / "Prefabs" / "Sneaky.csv");
+    for (const char* bad : {"Levels", "Prefabs/Linked/Panel", "Prefabs/Sneaky"}) {
+        EXPECT_THROW(Resources::Resolve(bad, {".csv", ".json"}), ResourcePathError) << bad;
+        EXPECT_THROW(Resources::LoadText(bad), ResourcePathError) << bad;
+    }
+    auto alias = Resources::LoadPrefab("Prefabs/Outer/Alias");
+    ASSERT_TRUE(alias) << "a link that stays inside is fine";
+    EXPECT_EQ(alias->name(), "Real");
+    fs::remove_all(outside);
 }
 
 TEST_F(TemplateTest, ButtonTemplateListenersStayWhenCodeListenersAreRemoved) {
