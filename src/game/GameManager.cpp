@@ -65,7 +65,10 @@ std::shared_ptr<LevelsData> GameManager::LevelFrom(const Levels* table, int& rep
     if (c < 1) c = 1;
     int src = s + (level - L) % c;
     auto copy = rows[src]->Clone();
-    copy->SetLevel(level);
+    // The shown number goes on from the table's last row (35, 36, ... after 34); the stored
+    // index is the caller's and stays as it is.
+    int64_t shown = static_cast<int64_t>(rows[L - 1]->Level()) + 1 + (level - L);
+    copy->SetLevel(static_cast<int32_t>(std::min<int64_t>(shown, INT32_MAX)));
     // Far endless levels would overflow a 32-bit target: stop at the largest value.
     int64_t target = static_cast<int64_t>(rows[L - 1]->Target_Score()) + 2200LL * (level - L);
     copy->SetTarget_Score(static_cast<int32_t>(std::min<int64_t>(target, INT32_MAX)));

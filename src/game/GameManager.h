@@ -44,7 +44,8 @@ class GameManager : public Component {
     Ref<Ball> propInBall;
 
     // The row for a zero-based level index; levels past the table repeat its later rows with a
-    // target rising by 2200 per level. Null only for an empty table (reported in the log).
+    // target rising by 2200 per level and a shown number going on from the last row's. Null only
+    // for an empty table (reported in the log).
     std::shared_ptr<LevelsData> GetLevel(int level);
     // The same lookup on any table with its own repeat row (Tumble has a table of its own).
     static std::shared_ptr<LevelsData> LevelFrom(const Levels* table, int& repeatLevel, int level);

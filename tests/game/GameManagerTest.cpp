@@ -50,7 +50,7 @@ TEST_F(GameManagerTest, EndlessLevelsRepeatLaterRowsWithRisingTargets) {
     for (auto& c : cases) {
         auto d = gm->GetLevel(c.level);
         EXPECT_EQ(rowOf(d), c.row) << c.level;
-        EXPECT_EQ(d->Level(), c.level);
+        EXPECT_EQ(d->Level(), c.level + 1) << "the shown number goes on past the last row's 30";
         EXPECT_EQ(d->Target_Score(), last + c.extra) << c.level;
     }
     EXPECT_NE(gm->GetLevel(30), gm->GetLevel(30))
@@ -80,6 +80,7 @@ TEST_F(GameManagerTest, BadIndexesAndTablesDoNotCrash) {
     EXPECT_EQ(rowOf(gm->GetLevel(7)), 0);
     EXPECT_EQ(gm->GetLevel(100000000)->Target_Score(), INT32_MAX)
         << "far targets stop at the largest value";
+    EXPECT_EQ(gm->GetLevel(INT32_MAX)->Level(), INT32_MAX) << "and so do far level numbers";
 
     table(0);
     EXPECT_EQ(gm->GetLevel(0), nullptr);
