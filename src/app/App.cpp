@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "game/Ball.h"
+#include "game/ClusterPreview.h"
 #include "game/GameManager.h"
 #include "game/PanelGame.h"
 #include "game/TumbleMode.h"
@@ -79,6 +80,18 @@ void App::AddGameProviders(StateDump& dump) {
                     {"score", t->running()},
                     {"banked", t->progress().banked()},
                     {"charges", charges}};
+    });
+    dump.AddProvider("preview", [] {
+        ClusterPreview* cp = ClusterPreview::Instance();
+        PanelGame* pg = PanelGame::Instance();
+        if (!cp || !pg) return Json(nullptr);
+        auto shown = cp->balls();
+        if (shown.empty()) return Json(nullptr);
+        Json idx = Json::array();
+        for (Ball* b : shown)
+            for (size_t i = 0; i < pg->mLeftBalls.size(); ++i)
+                if (pg->mLeftBalls[i].get() == b) idx.push_back(i);
+        return Json{{"balls", idx}, {"points", cp->shownPoints()}};
     });
     dump.AddProvider("language", [] { return Json(i18n::getLanguage()); });
     dump.AddProvider("modal", [] {

@@ -1,7 +1,9 @@
 #include "game/Ball.h"
 
+#include <cmath>
 #include <utility>
 
+#include "game/ClusterPreview.h"
 #include "game/GameManager.h"
 #include "game/PanelGame.h"
 #include "platform/audio/AudioClip.h"
@@ -53,6 +55,15 @@ void Ball::Start() {
 }
 
 void Ball::Update() {
+    if (shakeLeft > 0) {
+        shakeLeft = std::max(0.0f, shakeLeft - static_cast<float>(world().deltaTime()));
+        float t = kShakeSeconds - shakeLeft;
+        // Three swings, dying away, ending upright.
+        float angle = shakeLeft > 0 ? kShakeDegrees * (shakeLeft / kShakeSeconds) *
+                                          std::sin(t / kShakeSeconds * 6.2831853f * 3)
+                                    : 0.0f;
+        gameObject()->setLocalRotation(angle);
+    }
     if (static_cast<float>(world().time()) < startTime) return;
     // Per frame, not per second: the growth follows the frame rate like the original tuning.
     if (radius.x < radius.y) {
@@ -116,7 +127,10 @@ void Ball::OnClicked() {
     if (tier) {
         if (!tier->effectUI.empty() && panel) panel->ShowEraseEffectUI(tier->effectUI);
         if (tier->effectClip) play(tier->effectClip->name());
-        if (n < 2) return;
+        if (n < 2) {
+            shakeLeft = kShakeSeconds;
+            return;
+        }
         if (panel) panel->OnClusterPopped(*tier);
         auto copy = tier->Clone();
         copy->score = 5 * n * n + 5;
@@ -168,10 +182,20 @@ void Ball::OnDestroy() {
 
 void Ball::OnPointerEnter(const PointerEventData&) {
     if (GameManager* gm = GameManager::Instance()) gm->propInBall = Ref<Ball>(this);
+    if (ClusterPreview* p = ClusterPreview::Instance()) p->Hover(*this);
 }
 
 void Ball::OnPointerExit(const PointerEventData&) {
     if (GameManager* gm = GameManager::Instance()) gm->propInBall = Ref<Ball>();
+    if (ClusterPreview* p = ClusterPreview::Instance()) p->Leave(*this);
+}
+
+void Ball::OnPointerDown(const PointerEventData&) {
+    if (ClusterPreview* p = ClusterPreview::Instance()) p->Press(*this);
+}
+
+void Ball::OnPointerUp(const PointerEventData&) {
+    if (ClusterPreview* p = ClusterPreview::Instance()) p->Release();
 }
 
 void Ball::Deserialize(const Json& j, LoadContext& ctx) {

@@ -18,7 +18,11 @@ class Prefab;
 // A ball of a level layout: its colour and look, the tap that erases its cluster, the effects
 // of its destruction (whoever causes it), the ball-under-the-pointer report and the growth of
 // its collider shortly after it appears.
-class Ball : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+class Ball : public Component,
+             public IPointerEnterHandler,
+             public IPointerExitHandler,
+             public IPointerDownHandler,
+             public IPointerUpHandler {
     CP_COMPONENT(Ball)
   public:
     BallType ballType = BallType::BLUE;
@@ -44,12 +48,20 @@ class Ball : public Component, public IPointerEnterHandler, public IPointerExitH
     void OnDestroy() override;
     void OnPointerEnter(const PointerEventData& e) override;
     void OnPointerExit(const PointerEventData& e) override;
+    // Press and release preview the cluster (ClusterPreview); the click still pops it.
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
     // For tests and tools: the tap handling exactly as the ball's button runs it.
     void Tap() { OnClicked(); }
     bool erasesLast() const { return fEraseLastBall; }
     Vec2 colliderGrowth() const { return radius; }
+    bool shaking() const { return shakeLeft > 0; }
+    // The wobble of a tap on a lone ball: a turn about its centre, so its collider and every
+    // cluster search stay exactly where they were.
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr float kShakeDegrees = 12.0f;
 
   private:
     void OnClicked();
@@ -57,4 +69,5 @@ class Ball : public Component, public IPointerEnterHandler, public IPointerExitH
     Ref<CircleCollider2D> circle;
     Vec2 radius{};
     bool fEraseLastBall = false;
+    float shakeLeft = 0;
 };

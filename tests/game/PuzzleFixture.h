@@ -142,6 +142,10 @@ class PuzzleFixture : public WorldFixture {
               "mDefaultLevel": "Prefabs/UI/level/testdefault"}],
             "children": [
               {"name": "mLevelRoot"},
+              {"name": "preview", "components": [
+                {"type": "ClusterPreview", "ring": "@preview/ring", "points": "@preview/points"}],
+               "children": [{"name": "ring", "active": false, "components": [{"type": "Image"}]},
+                            {"name": "points", "components": [{"type": "Text"}]}]},
               {"name": "flyPoint", "rect": {"pos": [0, -300]}},
               {"name": "assess", "children": [
                 {"name": "good", "active": false, "components": [{"type": "Image"}]},
