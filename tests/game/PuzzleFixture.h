@@ -105,7 +105,7 @@ class PuzzleFixture : public WorldFixture {
     void writeSounds() {
         for (const char* n :
              {"tap", "win", "fail2", "revival", "end", "bomb", "bubble4", "bubble5", "change",
-              "lighting", "allClear", "pop1", "pop2", "pop3", "nomatch", "good", "great"})
+              "lighting", "allClear", "pop1", "pop2", "pop3", "nomatch", "good", "great", "goal"})
             writeAsset(std::string("Sounds/") + n + ".wav", testwav::Constant(735 * 6));
     }
 
@@ -152,7 +152,8 @@ class PuzzleFixture : public WorldFixture {
                 {"name": "great", "active": false, "components": [{"type": "Image"}]}]},
               {"name": "Top", "rect": {"pos": [0, 800]}, "children": [
                 {"name": "mLevelText", "components": [{"type": "Text"}]},
-                {"name": "Goal", "children": [{"name": "mGoalAmount", "components": [{"type": "Text"}]}]},
+                {"name": "Goal", "components": [{"type": "GoalMarker", "label": "@Top/Goal/mGoalAmount"}],
+                 "children": [{"name": "mGoalAmount", "components": [{"type": "Text"}]}]},
                 {"name": "Score", "rect": {"pos": [300, 0]},
                  "children": [{"name": "mNowAmount", "components": [{"type": "Text"}]}]}]},
               {"name": "Bottom", "rect": {"pos": [0, -800]}, "children": [

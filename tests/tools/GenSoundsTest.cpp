@@ -77,7 +77,8 @@ double CrossingRate(const std::vector<double>& s) {
 const char* kEffects[] = {"tap",      "win",     "fail2",   "revival",   "end",
                           "bomb",     "bubble4", "bubble5", "change",    "lighting",
                           "allClear", "pop1",    "pop2",    "pop3",      "pop4",
-                          "nomatch",  "good",    "great",   "excellent", "refuse"};
+                          "nomatch",  "good",    "great",   "excellent", "refuse",
+                          "goal"};
 
 std::string Quoted(const fs::path& p) {
     return "'" + p.string() + "'";

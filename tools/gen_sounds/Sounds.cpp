@@ -354,6 +354,22 @@ Track Knock() {
     return t;
 }
 
+// The goal reached: a quick bright rising triad topped by a bell, short and light so it sits
+// over the pops still going on.
+Track Goal() {
+    Track t(1.1);
+    const int notes[] = {76, 81, 85, 88};
+    for (int i = 0; i < 4; ++i) {
+        bool last = i == 3;
+        AddTone(t, i * 0.06, last ? 0.35 : 0.08, Pluck(MidiHz(notes[i]), 0.9, 0.4));
+        AddTone(t, i * 0.06, 0.3, Bell(MidiHz(notes[i]), 0.16, last ? 3.5 : 6));
+    }
+    AddTone(t, 0.2, 0.5, Bell(MidiHz(100), 0.07, 5));
+    MixReverb(t, 0.2);
+    Finish(t, kSfxPeakDb);
+    return t;
+}
+
 // A power-up without a charge: two low, short, falling buzzes ("uh-uh").
 Track Refuse() {
     Track t(0.36);
@@ -444,6 +460,7 @@ std::vector<SoundDef> AllSounds() {
         {"nomatch", NoMatch},
         {"knock", Knock},
         {"refuse", Refuse},
+        {"goal", Goal},
         {"bgm", MakeBgm},
     };
 }
