@@ -30,8 +30,10 @@ bool ClusterPreview::previewable(const Ball& b) {
     GameManager* gm = GameManager::Instance();
     PanelGame* panel = PanelGame::Instance();
     if (!gm || !gm->canPlay || b.fHited || b.gameObject()->destroyed()) return false;
-    // An armed power-up waits for its target: the press is its, not a tap.
-    return !(panel && panel->propIcon);
+    if (!panel) return true;
+    // An armed power-up waits for its target: the press is its, not a tap. A pile still
+    // rolling (Tumble) has no clusters to speak of yet.
+    return !panel->propIcon && panel->BoardSettled();
 }
 
 void ClusterPreview::Hover(Ball& b) {
