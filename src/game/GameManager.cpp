@@ -7,6 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "services/SimplePool.h"

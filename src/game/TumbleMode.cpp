@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Button.h"

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/TemplateLoader.h"
 #include "platform/ui/Button.h"

@@ -10,6 +10,7 @@
 #include "localisation/langs.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Text.h"
 

@@ -4,6 +4,7 @@
 #include "localisation/i18n.h"
 #include "localisation/localizeSprite.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"

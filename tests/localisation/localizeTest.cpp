@@ -4,6 +4,7 @@
 #include "localisation/i18n.h"
 #include "localisation/localize.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Text.h"
 

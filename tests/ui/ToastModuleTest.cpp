@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/Json.h"
 #include "ui/ToastFixture.h"
 #include "ui/ToastModule.h"
 

@@ -7,7 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
-#include "platform/scene/Json.h"
+#include "platform/scene/JsonFwd.h"
 
 class GameObject;
 class LoadContext;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TweenManager.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/TemplateLoader.h"

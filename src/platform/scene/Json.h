@@ -1,4 +1,4 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-using Json = nlohmann::json;
+#include "platform/scene/JsonFwd.h"

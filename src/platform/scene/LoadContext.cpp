@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/Sprite.h"
@@ -120,6 +121,11 @@ void LoadContext::read(const Json& j, const char* key,
             v.push_back(s);
         }
     }
+}
+
+std::optional<std::string> LoadContext::pathField(const Json& j, const char* key) const {
+    if (!j.contains(key)) return std::nullopt;
+    return j.at(key).get<std::string>();
 }
 
 void LoadContext::read(const Json& j, const char* key, Ref<GameObject>& v) {

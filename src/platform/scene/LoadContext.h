@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/scene/Json.h"
+#include "platform/scene/JsonFwd.h"
 #include "platform/scene/TemplateError.h"
 
 class Prefab;
@@ -46,8 +47,9 @@ class LoadContext {
     // A component of type T on the object at the path (the first such component).
     template <class T>
     void read(const Json& j, const char* key, Ref<T>& v) {
-        if (!j.contains(key)) return;
-        std::string p = j.at(key).get<std::string>();
+        std::optional<std::string> field = pathField(j, key);
+        if (!field) return;
+        std::string p = *field;
         Ref<T>* target = &v;
         std::string where = source_ + " field '" + key + "'";
         defer([this, p, target, where] {
@@ -59,11 +61,12 @@ class LoadContext {
         });
     }
 
-    // Array field whose elements are objects; `each` reads one element.
-    template <class T, class F>
-    void readArray(const Json& j, const char* key, std::vector<T>& out, F each) {
+    // Array field whose elements are objects; `each` reads one element. (J is the JSON type,
+    // left to the caller's file so that only files reading arrays need the full library.)
+    template <class T, class F, class J>
+    void readArray(const J& j, const char* key, std::vector<T>& out, F each) {
         if (!j.contains(key)) return;
-        const Json& arr = j.at(key);
+        const J& arr = j.at(key);
         if (!arr.is_array()) throw TemplateError(source_ + " field '" + key + "' must be a list");
         out.clear();
         out.reserve(arr.size());
@@ -72,6 +75,9 @@ class LoadContext {
             each(el, out.back());
         }
     }
+
+    // The text of an object path field ("@A/B"), none when the field is absent.
+    std::optional<std::string> pathField(const Json& j, const char* key) const;
 
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void runDeferred();

@@ -1,8 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/core/Object.h"
-#include "platform/scene/Json.h"
+#include "platform/scene/JsonFwd.h"
 
 // A template: a JSON tree of objects kept in memory. It is not a scene object, so looking
 // for live components never finds a template. Format of one node:
@@ -18,13 +19,14 @@
 // and to assets by resource path.
 class Prefab : public Object {
   public:
-    Prefab(std::string resourcePath, Json root)
-        : path_(std::move(resourcePath)), root_(std::move(root)) {}
+    Prefab(std::string resourcePath, Json root);
+    ~Prefab() override;
     const std::string& path() const { return path_; }
-    const Json& root() const { return root_; }
-    std::string name() const { return root_.value("name", std::string("Object")); }
+    const Json& root() const { return *root_; }
+    std::string name() const;
 
   private:
     std::string path_;
-    Json root_;
+    // Behind a pointer so that this header needs only the JSON type's name.
+    std::unique_ptr<const Json> root_;
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/scene/Json.h"
+#include "platform/scene/JsonFwd.h"
 
 class World;
 class Prefab;

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 
 REGISTER_COMPONENT(Button);

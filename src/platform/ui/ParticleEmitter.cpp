@@ -7,6 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 
 REGISTER_COMPONENT(ParticleEmitter);

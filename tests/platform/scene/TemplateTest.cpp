@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Button.h"
