@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "game/Ball.h"
+#include "game/BallCursor.h"
 #include "game/ClusterPreview.h"
 #include "game/GameManager.h"
 #include "game/PanelGame.h"
@@ -29,7 +30,6 @@
 #include "player/PlayerData.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
-#include "ui/PanelPause.h"
 
 void App::AddGameProviders(StateDump& dump) {
     dump.AddProvider("player", [] {
@@ -93,6 +93,11 @@ void App::AddGameProviders(StateDump& dump) {
                 if (pg->mLeftBalls[i].get() == b) idx.push_back(i);
         return Json{{"balls", idx}, {"points", cp->shownPoints()}};
     });
+    dump.AddProvider("cursor", [] {
+        BallCursor* c = BallCursor::Find();
+        int i = c ? c->index() : -1;
+        return i < 0 ? Json(nullptr) : Json(i);
+    });
     dump.AddProvider("language", [] { return Json(i18n::getLanguage()); });
     dump.AddProvider("modal", [] {
         GameObject* m = GameUtil::Instance() ? GameUtil::Instance()->modalObject() : nullptr;
@@ -112,11 +117,6 @@ void App::ApplyGameOptions(const Options& opt) {
     if (!opt.privacyUrl.empty() && !GameSettings::SetPrivacyUrl(opt.privacyUrl))
         Log::Warning("--privacy-url '" + opt.privacyUrl +
                      "' is not an http or https address; keeping the default");
-}
-
-void App::OnKey(const std::string& key) {
-    if (key != "Escape" && key != "Back") return;
-    World::Guard(nullptr, "key handler", [] { PanelPause::OnEscapeKey(); });
 }
 
 std::optional<Vec2> App::BallPosition(int index) {
@@ -203,7 +203,6 @@ int App::RunWindowed(const Options& opt, World& world, ScriptRunner::Hooks hooks
     SdlAudioDevice::Init(world);
     SdlUrlOpener::Install();
     SdlRumble::Install();
-    backend.onKey = [](const std::string& key) { OnKey(key); };
     int status = 0;
     try {
         GameStartup::LoadScene(world, opt.scene);

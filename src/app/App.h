@@ -25,8 +25,6 @@ class App {
     static void AddGameProviders(StateDump& dump);
     // Options that the game's own settings take (the privacy address).
     static void ApplyGameOptions(const Options& opt);
-    // Desktop keys: Escape (and Android's back) opens or closes the pause panel during play.
-    static void OnKey(const std::string& key);
     // Canvas point of ball I of the level's remaining balls, for the script's `tapball`.
     static std::optional<Vec2> BallPosition(int index);
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/Key.h"
 
 namespace {
 std::vector<std::string> words(const std::string& line) {
@@ -51,7 +52,8 @@ Vec2 ScriptRunner::CentreOf(const GameObject& obj) {
 
 bool ScriptRunner::frames(int n) {
     for (int i = 0; i < n; ++i)
-        if (!hooks_.runFrame()) {
+        // The game's own Quit ends the run as closing the window does.
+        if (!hooks_.runFrame() || world_.quitRequested()) {
             closed_ = true;
             return false;
         }
@@ -122,6 +124,15 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bo
             if (!p) return fail("there is no ball " + w[1] + " on the board");
             pointer(static_cast<int>(PointerEvent::Kind::Down), *p) &&
                 pointer(static_cast<int>(PointerEvent::Kind::Up), *p);
+        } else if (cmd == "key") {
+            std::optional<Key> key = args == 1 ? KeyFromName(w[1]) : std::nullopt;
+            if (!key)
+                return fail(
+                    "key needs one of Left, Right, Up, Down, Return, Space, Escape, P, 1 "
+                    "to 4");
+            // A press and its release: the game reads presses, so one frame sees it.
+            world_.input().QueueKey(*key);
+            frames(1);
         } else if (cmd == "network") {
             if (args != 1 || (w[1] != "on" && w[1] != "off"))
                 return fail("network needs on or off");

@@ -7,6 +7,8 @@
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -40,6 +42,12 @@ void PanelMain::Start() {
         tumble->AddListener([me] {
             if (PanelMain* p = me.get()) p->OnClickTumble();
         });
+    if (Button* quit = BtnQuit.get()) {
+        quit->gameObject()->SetActive(Device::IsDesktop());
+        quit->AddListener([me] {
+            if (PanelMain* p = me.get()) p->OnClickQuit();
+        });
+    }
 }
 
 void PanelMain::OnEnable() {
@@ -76,10 +84,17 @@ void PanelMain::OnClickSet() {
     PanelSet::Show();
 }
 
+void PanelMain::OnClickQuit() {
+    GameUtil::PlayTap();
+    // Progress is already stored: every change is written when it happens.
+    world().RequestQuit();
+}
+
 void PanelMain::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "BtnSet", BtnSet);
     ctx.read(j, "BtnStart", BtnStart);
     ctx.read(j, "BtnTumble", BtnTumble);
     ctx.read(j, "startLevel", startLevel);
     ctx.read(j, "tumbleLevel", tumbleLevel);
+    ctx.read(j, "BtnQuit", BtnQuit);
 }

@@ -5,9 +5,10 @@
 class Button;
 class Text;
 
-// The main menu: play the classic game, play Tumble, and settings; each start button shows
-// the level its way of play resumes at. On the very first run it points the tutorial spotlight
-// at the start button.
+// The main menu: play the classic game, play Tumble, settings and, on the desktop, quit (phones
+// and browsers leave a game by their own means, so there the button is hidden); each start
+// button shows the level its way of play resumes at. On the very first run it points the
+// tutorial spotlight at the start button.
 class PanelMain : public Singleton<PanelMain> {
     CP_COMPONENT(PanelMain)
   public:
@@ -16,6 +17,7 @@ class PanelMain : public Singleton<PanelMain> {
     Ref<Button> BtnTumble;
     Ref<Text> startLevel;
     Ref<Text> tumbleLevel;
+    Ref<Button> BtnQuit;  // optional
 
     void Start() override;
     void OnEnable() override;
@@ -26,4 +28,5 @@ class PanelMain : public Singleton<PanelMain> {
     void OnClickTumble();
     void begin(bool tumble);
     void OnClickSet();
+    void OnClickQuit();
 };

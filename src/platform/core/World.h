@@ -90,6 +90,10 @@ class World {
 
     // --- services owned by the world
     InputState& input() { return input_; }
+    // The game asked to end (the main menu's Quit): the host's frame loop stops after this
+    // frame. Nothing else is torn down here.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     TweenManager& tweens() { return *tweens_; }
     EventSystem& events() { return *events_; }
     // Called after the destructions of every frame, with the frame's duration; the audio
@@ -160,6 +164,7 @@ class World {
     float timeScale_ = 1.0f;
     double realStart_;
     InputState input_;
+    bool quitRequested_ = false;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<EventSystem> events_;
 };

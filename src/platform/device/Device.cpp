@@ -238,6 +238,8 @@ RuntimePlatform Device::platform() {
     return RuntimePlatform::IPhonePlayer;
 #elif defined(__APPLE__)
     return RuntimePlatform::OSXPlayer;
+#elif defined(__EMSCRIPTEN__)
+    return RuntimePlatform::WebGLPlayer;
 #elif defined(_WIN32)
     return RuntimePlatform::WindowsPlayer;
 #else
@@ -261,8 +263,16 @@ const char* Device::PlatformName(RuntimePlatform p) {
             return "Android";
         case RuntimePlatform::IPhonePlayer:
             return "IPhonePlayer";
+        case RuntimePlatform::WebGLPlayer:
+            return "WebGLPlayer";
     }
     return "LinuxPlayer";
+}
+
+bool Device::IsDesktop() {
+    RuntimePlatform p = platform();
+    return p == RuntimePlatform::LinuxPlayer || p == RuntimePlatform::WindowsPlayer ||
+           p == RuntimePlatform::OSXPlayer;
 }
 
 bool Device::IsOpenableUrl(const std::string& url) {

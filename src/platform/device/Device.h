@@ -9,7 +9,14 @@ enum class NetworkReachability {
     ReachableViaCarrierDataNetwork,
     ReachableViaLocalAreaNetwork
 };
-enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform {
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    Android,
+    IPhonePlayer,
+    WebGLPlayer
+};
 
 // Facts about the device the game runs on.
 class Device {
@@ -36,6 +43,9 @@ class Device {
     static RuntimePlatform platform();
     static void SetPlatformOverride(std::optional<RuntimePlatform> value);
     static const char* PlatformName(RuntimePlatform p);
+    // A desktop program in a window of its own, which may quit itself (a Quit button, Escape
+    // on the main menu). Phones and browsers leave the app by their own means.
+    static bool IsDesktop();
 
     // Opens a web address in the browser. Only http and https addresses are opened (anything
     // else is refused with a warning); they go to the opener the backend installed, never to

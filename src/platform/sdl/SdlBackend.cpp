@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/sdl/SdlInputMap.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
@@ -96,11 +97,13 @@ bool SdlBackend::Init(const SdlOptions& o) {
         return false;
     }
     updateFit();
+    gamepads_.Start();
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;
 }
 
 void SdlBackend::Shutdown() {
+    gamepads_.Stop();
     draw_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -216,15 +219,14 @@ bool SdlBackend::PumpEvents(World& world) {
                 queuePointer(world, static_cast<int>(kind), x, y);
                 break;
             }
-            case SDL_KEYDOWN: {
-                if (e.key.repeat || !onKey) break;
-                SDL_Keycode k = e.key.keysym.sym;
-                std::string name = k == SDLK_ESCAPE    ? "Escape"
-                                   : k == SDLK_AC_BACK ? "Back"
-                                                       : SDL_GetKeyName(k);
-                if (!name.empty()) onKey(name);
+            case SDL_KEYDOWN:
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (auto key = SdlInputMap::KeyFor(e)) world.input().QueueKey(*key);
                 break;
-            }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                gamepads_.Handle(e);
+                break;
             default:
                 break;
         }
@@ -256,7 +258,8 @@ double SdlBackend::FrameDelay(int targetFps) {
 }
 
 bool SdlBackend::RunFrame(World& world) {
-    if (!PumpEvents(world)) return false;
+    // The game's own Quit ends the loop as closing the window does.
+    if (!PumpEvents(world) || world.quitRequested()) return false;
     if (minimized_) {
         if (!wasMinimized_) AudioSystem::SetPaused(true);
         wasMinimized_ = true;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/ui/CanvasFit.h"
 
 struct SDL_Window;
@@ -31,18 +32,18 @@ class SdlBackend {
     // Opens the window, the renderer and the fonts. False, with an error logged, on failure.
     bool Init(const SdlOptions& options);
     // Handles pending window events: pointer events are queued on the world's input in canvas
-    // units, keys go to `onKey`. False once the window is closed or quitting was requested.
+    // units, keys and game-pad buttons as the game's keys. False once the window is closed or
+    // quitting was requested.
     bool PumpEvents(World& world);
     // Minimised or sent to the background: the game's time should stand still meanwhile.
     bool minimized() const { return minimized_; }
-    // Key names: "Escape", "Back" (Android back button), else SDL's key name ("Space", "F1").
-    std::function<void(const std::string& key)> onKey;
     // Sleeps to honour `targetFps` (unless vsync already paces frames at that rate) and
     // returns the real seconds since the previous call.
     double FrameDelay(int targetFps);
     // One frame of the game's loop: window events, then the background rule (while the window
     // is minimised, game time and the audio device stand still and resume where they were),
-    // pacing, one world step and the picture. False once the window is closed.
+    // pacing, one world step and the picture. False once the window is closed or the game
+    // asked to quit.
     bool RunFrame(World& world);
     // Draws the world and presents it; saves a requested screenshot of this frame.
     void Render(World& world);
@@ -64,6 +65,7 @@ class SdlBackend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> draw_;
+    SdlGamepads gamepads_;
     CanvasFit fit_;
     bool minimized_ = false;
     bool wasMinimized_ = false;

@@ -15,3 +15,6 @@ bool Input::GetMouseButtonDown(int b) {
 bool Input::GetMouseButtonUp(int b) {
     return World::Get().input().GetMouseButtonUp(b);
 }
+bool Input::GetKeyDown(Key key) {
+    return World::Get().input().GetKeyDown(key);
+}

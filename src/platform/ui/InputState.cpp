@@ -1,5 +1,7 @@
 #include "platform/ui/InputState.h"
 
+#include <algorithm>
+
 std::vector<PointerEvent> InputState::TakePending() {
     std::vector<PointerEvent> out;
     out.swap(pending_);
@@ -9,6 +11,12 @@ std::vector<PointerEvent> InputState::TakePending() {
 void InputState::BeginFrame() {
     downThisFrame_ = false;
     upThisFrame_ = false;
+    keysDown_.clear();
+    keysDown_.swap(pendingKeys_);
+}
+
+bool InputState::GetKeyDown(Key key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
 void InputState::Apply(const PointerEvent& e) {

@@ -2,9 +2,10 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Key.h"
 
-// Pointer input. Mouse and touch are one pointer; positions are canvas units with the origin
-// at the canvas centre and +Y up (the "screen" space of this engine). The backend queues
+// Pointer and key input. Mouse and touch are one pointer; positions are canvas units with the
+// origin at the canvas centre and +Y up (the "screen" space of this engine). The backend queues
 // events; the World applies them at the start of each frame.
 struct PointerEvent {
     enum class Kind { Move, Down, Up };
@@ -20,6 +21,12 @@ class InputState {
     void BeginFrame();
     void Apply(const PointerEvent& e);
 
+    // A key press (or a game-pad button standing for one). Seen by the next frame only.
+    void QueueKey(Key key) { pendingKeys_.push_back(key); }
+    // The keys pressed since the previous frame, in the order they came.
+    const std::vector<Key>& keysDown() const { return keysDown_; }
+    bool GetKeyDown(Key key) const;
+
     Vec2 mousePosition() const { return position_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
     bool GetMouseButtonDown(int button) const { return button == 0 && downThisFrame_; }
@@ -31,4 +38,6 @@ class InputState {
     bool held_ = false;
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
+    std::vector<Key> pendingKeys_;
+    std::vector<Key> keysDown_;
 };
