@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -146,7 +147,7 @@ void Ball::OnClicked() {
         b->fHited = true;
         b->effect = effect;
     }
-    PlayerData::I().SetEliCount(PlayerData::I().EliCount() + 1);
+    PlayerData::I().SetEliCount(mathf::SaturatingAdd(PlayerData::I().EliCount(), 1));
     list.back()->fEraseLastBall = true;
     if (panel) panel->nextCheckTime = ((d + 0.1f) + 2.0f) + static_cast<float>(w.time());
     fHited = true;

@@ -12,6 +12,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TweenManager.h"
@@ -371,7 +372,7 @@ void PanelGame::ShowScoreText(int32_t score, const GameObject& flyPoint) {
         ->SetEase(Ease::Flash)
         .OnComplete([self, labelRef, score] {
             if (PanelGame* p = self.get()) {
-                p->setRunningScore(p->RunningScore() + score);
+                p->setRunningScore(mathf::SaturatingAdd(p->RunningScore(), score));
                 int running = p->RunningScore();
                 if (p->tempScoreCurrent != running) {
                     Ref<Text> shown = p->mNowAmount;

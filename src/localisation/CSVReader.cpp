@@ -147,7 +147,32 @@ std::vector<CSVReader::Row> CSVReader::ParseText(const std::string& text) {
 std::vector<CSVReader::Row> CSVReader::Read(const std::string& file) {
     std::optional<std::string> text = loadTableText(file);
     if (!text) return {};
-    return ParseText(*text);
+    std::vector<Row> rows = ParseText(*text);
+    // The header is among the rows; a table with nothing else would show raw keys everywhere.
+    size_t data = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        auto it = rows[i].find("key");
+        data += it != rows[i].end() && !it->second.empty();
+    }
+    if (data == 0) {
+        std::string name = file;
+        try {
+            if (auto p = Resources::Resolve(file, {".csv", ".txt", ".json", ""}))
+                name = p->string();
+        } catch (const std::exception&) {
+        }
+        std::string what = text->find_first_not_of(" \t\r\n") == std::string::npos ? "is empty"
+                           : rows.empty() ? "has no header row whose first cell is key"
+                                          : "has a header and no rows";
+        bool loneEnds = text->find('\n') != std::string::npos &&
+                        text->find("\r\n") == std::string::npos &&
+                        text->find("\n\r") == std::string::npos;
+        Log::Error(
+            "table '" + name + "' " + what + (loneEnds ? " as read" : "") +
+            ": every line, the header's too, must end in CR LF or LF CR" +
+            (loneEnds ? " (this file's lines end in LF alone, so it reads as one line)" : ""));
+    }
+    return rows;
 }
 
 CSVReader::Table CSVReader::ReadDict(const std::string& file) {

@@ -87,8 +87,10 @@ std::string i18n::_setLanguage(const std::string& lang) {
     code = lowerAscii(code);
     std::string chosen;
     const auto& header = CSVReader::header;
-    if (!code.empty() && std::find(header.begin() + std::min<size_t>(1, header.size()),
-                                   header.end(), code) != header.end())
+    // Every column after the key is a language but the translators' description.
+    if (!code.empty() && code != "desc" &&
+        std::find(header.begin() + std::min<size_t>(1, header.size()), header.end(), code) !=
+            header.end())
         chosen = code;
     else
         chosen = languageOfCulture(Device::cultureName());

@@ -1,5 +1,10 @@
 #include "player/PlayerData.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/core/Log.h"
 #include "platform/store/Settings.h"
 #include "platform/store/SettingsBatch.h"
 
@@ -43,20 +48,50 @@ PlayerData::PlayerData()
       noviceUn("noviceUn"),
       eliCountUn("eliCountUn") {}
 
+namespace {
+// Stored values come from outside the game (an old version, a hand edit, a damaged copy): one
+// of another kind, or out of the range the game works with, is replaced with a warning.
+int readInt(SettingsStore& s, const std::string& key, int def, int lo, int hi) {
+    int v = s.GetInt(key, def);
+    if (v == def && s.HasKey(key) && s.GetInt(key, def == INT_MAX ? def - 1 : def + 1) != v) {
+        // Present, but not as an integer: the store gives the default for another kind.
+        Log::Warning("stored " + key + " is not a whole number; using " + std::to_string(def));
+        return def;
+    }
+    if (v < lo || v > hi) {
+        int c = std::clamp(v, lo, hi);
+        Log::Warning("stored " + key + " " + std::to_string(v) + " is out of range; using " +
+                     std::to_string(c));
+        return c;
+    }
+    return v;
+}
+
+float readFloat(SettingsStore& s, const std::string& key, float def) {
+    float v = s.GetFloat(key, def);
+    bool otherKind = v == def && s.HasKey(key) && s.GetFloat(key, def + 1.0f) != v;
+    if (otherKind || !std::isfinite(v)) {
+        Log::Warning("stored " + key + " is not a finite number; using " + std::to_string(def));
+        return def;
+    }
+    return v;
+}
+}  // namespace
+
 void PlayerData::Load() {
     SettingsStore& s = Settings::Get();
-    currLevel = s.GetInt(currLevelUn, 0);
-    score = s.GetInt(scoreUn, 0);
-    scoreTemp = s.GetInt(scoreTempUn, 0);
-    musicOn = s.GetInt(musicOnUn, 1);
-    vibrateOn = s.GetInt(vibrateOnUn, 1);
-    guide = s.GetInt(guideUn, 0);
-    silverCoin = s.GetFloat(silverCoinUn, 0.0f);
-    goldCoin = s.GetFloat(goldCoinUn, 0.0f);
-    diamond = s.GetFloat(diamondUn, 0.0f);
-    achieveStep = s.GetInt(achieveStepUn, 0);
-    novice = s.GetInt(noviceUn, 0);
-    eliCount = s.GetInt(eliCountUn, 0);
+    currLevel = readInt(s, currLevelUn, 0, 0, INT_MAX);
+    score = readInt(s, scoreUn, 0, 0, INT_MAX);
+    scoreTemp = readInt(s, scoreTempUn, 0, 0, INT_MAX);
+    musicOn = readInt(s, musicOnUn, 1, INT_MIN, INT_MAX);
+    vibrateOn = readInt(s, vibrateOnUn, 1, INT_MIN, INT_MAX);
+    guide = readInt(s, guideUn, 0, INT_MIN, INT_MAX);
+    silverCoin = readFloat(s, silverCoinUn, 0.0f);
+    goldCoin = readFloat(s, goldCoinUn, 0.0f);
+    diamond = readFloat(s, diamondUn, 0.0f);
+    achieveStep = readInt(s, achieveStepUn, 0, INT_MIN, INT_MAX);
+    novice = readInt(s, noviceUn, 0, INT_MIN, INT_MAX);
+    eliCount = readInt(s, eliCountUn, 0, 0, INT_MAX);
 }
 
 void PlayerData::Save() {

@@ -238,3 +238,32 @@ TEST_F(CSVReaderTest, ByteOrderMarkDoesNotHideTheHeader) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].at("key"), "hi");
 }
+
+// A table that yields no rows says so, naming the file and the line endings it needs, instead
+// of leaving every text a raw key; a table with rows says nothing.
+TEST_F(CSVReaderTest, ATableWithNoRowsIsAnErrorNamingTheFileAndTheLineEndings) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // nullptr: no error
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"blank", "\r\n\r\n", "is empty"},
+        {"header only", "key,english\r\n", "has a header and no rows"},
+        {"LF alone", "key,english\nhi,Hello\n", "this file's lines end in LF alone"},
+        {"no header", "a,b\r\nc,d\r\n", "no header row whose first cell is key"},
+        {"one row", "key,english\r\nhi,Hello\r\n", nullptr},
+        {"LF CR", "key,english\n\rhi,Hello", nullptr},
+    };
+    for (auto& c : cases) {
+        LogCapture log;
+        read(c.text);
+        if (!c.error) {
+            EXPECT_EQ(log.count(LogLevel::Error), 0) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.error)) << c.name;
+        EXPECT_TRUE(log.contains(LogLevel::Error, "t.csv")) << c.name << ": the file is named";
+        EXPECT_TRUE(log.contains(LogLevel::Error, "CR LF or LF CR")) << c.name;
+    }
+}

@@ -49,6 +49,10 @@ TEST_F(i18nTest, StoredChoiceComesFirstThenTheCultureRule) {
         {"xx", "ms_BN.UTF-8", "malay"},
         {"xx", "ms.UTF-8", "english"},  // only the two Malay regions are named
         {"xx", "C", "english"},
+        // The key and description columns are not languages: the culture decides.
+        {"desc", "ms_MY.UTF-8", "malay"},
+        {"DESC", "en_US.UTF-8", "english"},
+        {"key", "fil_PH.UTF-8", "filipino"},
     };
     writeTable(kTable);
     for (auto& c : cases) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/Settings.h"
 #include "player/PlayerData.h"
@@ -132,15 +137,67 @@ TEST_F(PlayerDataTest, ProgressIsOneChangeAndRaisesBothEvents) {
     EXPECT_EQ(PlayerData::I().Score(), 3100);
 }
 
-TEST_F(PlayerDataTest, StoredValuesAreTakenAsTheyAre) {
+TEST_F(PlayerDataTest, StoredValuesInRangeAreTakenAsTheyAre) {
     auto s = std::make_unique<MemorySettingsStore>();
     s->SetInt("guideUn", 7);
-    s->SetInt("currLevelUn", -3);
-    s->SetInt("silverCoinUn", 9);  // an integer entry where a float is expected
+    s->SetInt("currLevelUn", 12);
+    s->SetInt("scoreUn", INT_MAX);
+    s->SetFloat("goldCoinUn", -2.5f);
     restartWith(std::move(s));
+    LogCapture log;
     EXPECT_EQ(PlayerData::I().Guide(), 7);
-    EXPECT_EQ(PlayerData::I().CurrLevel(), -3);
-    EXPECT_EQ(PlayerData::I().SilverCoin(), 0.0f);
+    EXPECT_EQ(PlayerData::I().CurrLevel(), 12);
+    EXPECT_EQ(PlayerData::I().Score(), INT_MAX);
+    EXPECT_EQ(PlayerData::I().GoldCoin(), -2.5f);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+// Values the game cannot work with (a negative level or score, a number that is not finite, an
+// entry of another kind) are replaced with a warning, and nothing is written back until the
+// game changes them.
+TEST_F(PlayerDataTest, OutOfRangeOrMistypedStoredValuesAreReplacedWithAWarning) {
+    struct Case {
+        const char* key;
+        std::function<void(MemorySettingsStore&)> put;
+        std::function<bool(PlayerData&)> ok;
+    } cases[] = {
+        {"currLevelUn", [](auto& s) { s.SetInt("currLevelUn", -3); },
+         [](PlayerData& p) { return p.CurrLevel() == 0; }},
+        {"scoreUn", [](auto& s) { s.SetInt("scoreUn", INT_MIN); },
+         [](PlayerData& p) { return p.Score() == 0; }},
+        {"scoreTempUn", [](auto& s) { s.SetInt("scoreTempUn", -1); },
+         [](PlayerData& p) { return p.ScoreTemp() == 0; }},
+        {"eliCountUn", [](auto& s) { s.SetInt("eliCountUn", -9); },
+         [](PlayerData& p) { return p.EliCount() == 0; }},
+        {"silverCoinUn", [](auto& s) { s.SetInt("silverCoinUn", 9); },
+         [](PlayerData& p) { return p.SilverCoin() == 0.0f; }},
+        {"currLevelUn", [](auto& s) { s.SetFloat("currLevelUn", 4.5f); },
+         [](PlayerData& p) { return p.CurrLevel() == 0; }},
+        {"musicOnUn", [](auto& s) { s.SetString("musicOnUn", "on"); },
+         [](PlayerData& p) { return p.MusicOn() == 1; }},
+        {"goldCoinUn", [](auto& s) { s.SetFloat("goldCoinUn", std::nanf("")); },
+         [](PlayerData& p) { return p.GoldCoin() == 0.0f; }},
+        {"diamondUn", [](auto& s) { s.SetFloat("diamondUn", -INFINITY); },
+         [](PlayerData& p) { return p.Diamond() == 0.0f; }},
+    };
+    for (auto& c : cases) {
+        auto s = std::make_unique<MemorySettingsStore>();
+        c.put(*s);
+        restartWith(std::move(s));
+        int writes = store->writes();
+        LogCapture log;
+        EXPECT_TRUE(c.ok(PlayerData::I())) << c.key;
+        EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("stored ") + c.key)) << c.key;
+        EXPECT_EQ(store->writes(), writes) << c.key;
+    }
+}
+
+// A score at the top of the range stays there: it never wraps to a negative score.
+TEST_F(PlayerDataTest, SaturatingAddHoldsToTheIntRange) {
+    EXPECT_EQ(mathf::SaturatingAdd(INT_MAX - 10, 1150), INT_MAX);
+    EXPECT_EQ(mathf::SaturatingAdd(INT_MIN + 1, -5), INT_MIN);
+    EXPECT_EQ(mathf::SaturatingAdd(100, 25), 125);
+    EXPECT_EQ(mathf::SaturatingAdd(0, 1LL << 40), INT_MAX);
 }
 
 TEST_F(PlayerDataTest, SaveWritesAllTwelveAndLoadRaisesNoEvents) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -50,6 +52,11 @@ constexpr float kDeg2Rad = 0.01745329f;
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) <
            std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1.1920929e-07f * 8);
+}
+// a + b held to the int range: scores and counts from the store or the tables never wrap.
+inline int SaturatingAdd(int a, long long b) {
+    long long sum = static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN, INT_MAX);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 // Critically damped spring step towards target (the classic smooth-damp), no speed limit.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/ImageCheck.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/Sprite.h"
 
@@ -21,9 +23,10 @@ struct Cache {
     std::map<std::string, std::shared_ptr<Prefab>> prefabs;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, std::shared_ptr<Material>> materials;
+    std::set<std::string> reported;
 };
 Cache& cache() {
-    static Cache c{Resources::DefaultRoot(), {}, {}, {}};
+    static Cache c{Resources::DefaultRoot(), {}, {}, {}, {}};
     return c;
 }
 
@@ -35,16 +38,6 @@ std::optional<std::string> readFile(const fs::path& p) {
     return ss.str();
 }
 
-// Width and height from a PNG's IHDR chunk, without decoding the image.
-bool pngSize(const fs::path& p, int& w, int& h) {
-    std::ifstream in(p, std::ios::binary);
-    unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
-    if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
-    w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-    h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-    return true;
-}
 }  // namespace
 
 fs::path Resources::DefaultRoot() {
@@ -150,12 +143,24 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     } else {
         auto file = Resolve(path, {".png"});
         if (!file) return nullptr;
-        int w = 0, h = 0;
-        if (!pngSize(*file, w, h)) {
+        int64_t w = 0, h = 0;
+        if (!ImageCheck::PngSize(*file, w, h)) {
+            // Kept as a failure, so the file is reported once and not on every use.
             Log::Error("sprite '" + path + "' (" + file->string() + ") is not a PNG file");
+            FirstReport("sprite " + path);  // reported here; template fields need not again
+            c.sprites[path] = nullptr;
             return nullptr;
         }
-        s = std::make_shared<Sprite>(path, file->string(), w, h);
+        std::string refusal = ImageCheck::Refusal(w, h);
+        if (refusal.empty()) {
+            s = std::make_shared<Sprite>(path, file->string(), static_cast<int>(w),
+                                         static_cast<int>(h));
+        } else {
+            Log::Error("sprite '" + path + "' (" + file->string() + ") is refused: " + refusal +
+                       "; drawn as nothing");
+            s = std::make_shared<Sprite>(path, file->string(), 0, 0);
+            s->SetRefused();
+        }
     }
     c.sprites[path] = s;
     return s;
@@ -190,4 +195,9 @@ void Resources::ClearCache() {
     c.prefabs.clear();
     c.sprites.clear();
     c.materials.clear();
+    c.reported.clear();
+}
+
+bool Resources::FirstReport(const std::string& what) {
+    return cache().reported.insert(what).second;
 }

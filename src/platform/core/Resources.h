@@ -35,6 +35,9 @@ class Resources {
     // Null when there is no such template; a broken file is logged as an error naming it.
     static std::shared_ptr<Prefab> LoadPrefab(const std::string& path);
     static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+    // True the first time since the cache was last cleared: a resource that fails is reported
+    // once, not on every use.
+    static bool FirstReport(const std::string& what);
     static std::shared_ptr<Material> LoadMaterial(const std::string& path);
     static void ClearCache();
 };

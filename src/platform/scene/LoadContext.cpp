@@ -87,7 +87,8 @@ void LoadContext::read(const Json& j, const char* key, std::shared_ptr<Sprite>& 
     if (auto* f = field(j, key)) {
         std::string p = f->get<std::string>();
         v = Resources::LoadSprite(p);
-        if (!v) Log::Error(source_ + ": sprite '" + p + "' of field '" + key + "' not found");
+        if (!v && Resources::FirstReport("sprite " + p))
+            Log::Error(source_ + ": sprite '" + p + "' of field '" + key + "' not found");
     }
 }
 void LoadContext::read(const Json& j, const char* key, std::shared_ptr<Material>& v) const {
@@ -117,7 +118,8 @@ void LoadContext::read(const Json& j, const char* key,
                 continue;
             }
             auto s = Resources::LoadSprite(e.get<std::string>());
-            if (!s) Log::Error(source_ + ": sprite '" + e.get<std::string>() + "' not found");
+            if (!s && Resources::FirstReport("sprite " + e.get<std::string>()))
+                Log::Error(source_ + ": sprite '" + e.get<std::string>() + "' not found");
             v.push_back(s);
         }
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/ui/ImageCheck.h"
 #include "platform/ui/Sprite.h"
 
 namespace {
@@ -67,6 +68,14 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
         Log::Warning("sprite '" + key + "' is not a built-in shape; drawn plain white");
         surface = makeWhite(4);
     } else {
+        // Checked again here, just before decoding: the file is what gets decoded.
+        int64_t fw = 0, fh = 0;
+        std::string refusal =
+            ImageCheck::PngSize(key, fw, fh) ? ImageCheck::Refusal(fw, fh) : "it is not a PNG file";
+        if (!refusal.empty()) {
+            Log::Error("sprite file '" + key + "' is not decoded: " + refusal);
+            return nullptr;
+        }
         SDL_Surface* loaded = IMG_Load(key.c_str());
         if (!loaded) {
             Log::Error("sprite file '" + key + "' cannot be loaded: " + IMG_GetError());
@@ -104,6 +113,8 @@ SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
     // Built-ins are keyed by name, files by their file so two paths to one file share it.
     std::string key = !sprite ? kWhiteKey : sprite->builtin() ? sprite->path() : sprite->file();
     Entry& e = entries_[key];
+    // Reported when it was refused; nothing to decode, nothing to draw.
+    if (sprite && sprite->refused()) e.failed = true;
     if (!e.texture && !e.failed) {
         e.texture = makeTexture(key, false, e.width, e.height);
         e.failed = e.texture == nullptr;

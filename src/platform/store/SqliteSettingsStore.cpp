@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -350,7 +352,19 @@ int SqliteSettingsStore::GetInt(const std::string& key, int def) {
         return v ? *v : def;
     }
     int v = def;
-    readEntry(db_, key, "int", [&](sqlite3_stmt* s) { v = sqlite3_column_int(s, 0); });
+    readEntry(db_, key, "int", [&](sqlite3_stmt* s) {
+        // Only a whole number that fits is taken: column_int would keep the low 32 bits of a
+        // larger one and read text as 0.
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) {
+            Log::Warning("settings store entry '" + key + "' is not a whole number; ignored");
+            return;
+        }
+        sqlite3_int64 wide = sqlite3_column_int64(s, 0);
+        v = static_cast<int>(std::clamp<sqlite3_int64>(wide, INT_MIN, INT_MAX));
+        if (v != wide)
+            Log::Warning("settings store entry '" + key + "' " + std::to_string(wide) +
+                         " does not fit; read as " + std::to_string(v));
+    });
     return v;
 }
 
@@ -360,8 +374,14 @@ float SqliteSettingsStore::GetFloat(const std::string& key, float def) {
         return v ? static_cast<float>(*v) : def;
     }
     float v = def;
-    readEntry(db_, key, "float",
-              [&](sqlite3_stmt* s) { v = static_cast<float>(sqlite3_column_double(s, 0)); });
+    readEntry(db_, key, "float", [&](sqlite3_stmt* s) {
+        int type = sqlite3_column_type(s, 0);
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+            Log::Warning("settings store entry '" + key + "' is not a number; ignored");
+            return;
+        }
+        v = static_cast<float>(sqlite3_column_double(s, 0));
+    });
     return v;
 }
 

@@ -16,10 +16,14 @@ class Sprite : public Object {
     int pixelWidth() const { return w_; }
     int pixelHeight() const { return h_; }
     bool builtin() const { return file_.empty(); }
+    // A file refused before decoding (see ImageCheck): reported once, drawn as nothing.
+    bool refused() const { return refused_; }
+    void SetRefused() { refused_ = true; }
     static std::shared_ptr<Sprite> Builtin(const std::string& name);  // "builtin:" + name
 
   private:
     std::string path_;
     std::string file_;
     int w_, h_;
+    bool refused_ = false;
 };

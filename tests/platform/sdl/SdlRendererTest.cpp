@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/core/Resources.h"
+#include "platform/scene/Prefab.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/ui/Camera.h"
@@ -238,3 +240,49 @@ TEST(SdlTextCache, FindsDejaVuOrReportsClearly) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "/nonexistent/font.ttf"));
 }
 }  // namespace
+
+namespace {
+// A PNG signature and header chunk declaring w x h, then nothing worth decoding.
+std::string pngHeader(uint32_t w, uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    s += std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0');
+    return s;
+}
+}  // namespace
+
+// Images are checked before they are decoded: a file declaring a huge picture is refused at
+// once (decoding 65535 x 65535 would take 17 GB), reported once however often it is used, and
+// drawn as nothing.
+TEST_F(SdlRendererTest, ImagesTooLargeToDecodeAreRefusedOnceAndDrawnAsNothing) {
+    struct Case {
+        uint32_t w, h;
+        bool refused;
+    } cases[] = {
+        {65535, 65535, true}, {8193, 1, true},        {1, 8193, true},     {8192, 2049, true},
+        {0, 16, true},        {4294967295u, 1, true}, {8192, 2048, false}, {16, 16, false},
+    };
+    for (auto& c : cases) {
+        std::string name = "Sprites/p" + std::to_string(c.w) + "x" + std::to_string(c.h);
+        writeAsset(name + ".png", pngHeader(c.w, c.h));
+        log.clear();
+        auto s = Resources::LoadSprite(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->refused(), c.refused) << name;
+        EXPECT_EQ(log.contains(LogLevel::Error, "is refused"), c.refused) << name;
+        if (c.refused && c.w > 0) {
+            EXPECT_TRUE(log.contains(LogLevel::Error, "8192 pixels a side and 64 MiB")) << name;
+        }
+    }
+    open(270, 480);
+    writeAsset("Prefabs/Huge.json", R"({"name": "Huge", "rect": {"size": [400, 400]},
+        "components": [{"type": "Image", "sprite": "Sprites/huge"}]})");
+    writeAsset("Sprites/huge.png", pngHeader(65535, 65535));
+    log.clear();
+    for (int i = 0; i < 3; ++i) world().Instantiate(*Resources::LoadPrefab("Prefabs/Huge"), canvas);
+    draw();
+    draw();
+    EXPECT_EQ(log.count(LogLevel::Error), 1) << "one line for the file, however often it is used";
+    expectNear(at({0, 0}), bg, "nothing drawn in its place");
+}

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -461,4 +462,30 @@ TEST_F(SettingsStoreTest, AStoreInAReadOnlyFolderIsReadAndTheLogSaysWhatHappened
     EXPECT_EQ(asideCount(bad), 0);
     SqliteSettingsStore s(good / "settings.db");
     EXPECT_EQ(s.GetInt("currLevelUn", 0), 6);
+}
+
+// An entry whose stored value does not fit its kind reads as the nearest value that fits or as
+// the default, with a warning: never the low 32 bits of a larger number, never text as 0.
+TEST_F(SettingsStoreTest, StoredValuesThatDoNotFitTheirKindAreBoundedOrIgnored) {
+    fs::path file = dir / "settings.db";
+    {
+        SqliteSettingsStore s(file);
+        s.SetInt("seed", 1);
+    }
+    sqlite3* raw = rawOpen(file);
+    rawExec(raw,
+            "INSERT INTO entries VALUES ('big', 'int', 99999999999), ('small', 'int', "
+            "-99999999999), ('wrapped', 'int', 4294967297), ('text', 'int', 'abc'), ('real', "
+            "'int', 2.5), ('ftext', 'float', 'x'), ('fint', 'float', 3);");
+    sqlite3_close(raw);
+    LogCapture log;
+    SqliteSettingsStore s(file);
+    EXPECT_EQ(s.GetInt("big", 0), INT_MAX);
+    EXPECT_EQ(s.GetInt("small", 0), INT_MIN);
+    EXPECT_EQ(s.GetInt("wrapped", 0), INT_MAX) << "not the low bits, 1";
+    EXPECT_EQ(s.GetInt("text", 7), 7);
+    EXPECT_EQ(s.GetInt("real", 7), 7);
+    EXPECT_EQ(s.GetFloat("ftext", 1.5f), 1.5f);
+    EXPECT_EQ(s.GetFloat("fint", 0.0f), 3.0f) << "a whole number is a number";
+    EXPECT_EQ(log.count(LogLevel::Warning), 6);
 }
