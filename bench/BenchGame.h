@@ -11,21 +11,32 @@
 #include "game/Levels.h"
 #include "game/LevelsData.h"
 #include "game/PanelGame.h"
+#include "game/TumbleProgress.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/Prefab.h"
+#include "platform/store/Settings.h"
 #include "player/PlayerData.h"
 
 namespace bench {
 
-inline HeadlessGame& Game(bool sound = false) {
-    static std::unique_ptr<HeadlessGame> game = [sound] {
+// `tumble`: the menu's Tumble button instead of Play, with plenty of power-up charges.
+inline HeadlessGame& Game(bool sound = false, bool tumble = false) {
+    static std::unique_ptr<HeadlessGame> game = [sound, tumble] {
         Log::SetConsoleEnabled(false);
         HeadlessGame::Config cfg;
         cfg.sound = sound;
         auto g = std::make_unique<HeadlessGame>(cfg);
-        g->StartFromMainMenu();
-        g->WaitForPlay();
+        if (tumble) {
+            for (const auto& b : TumbleProgress::kPowerUps)
+                Settings::Get().SetInt("tumbleCharge" + b + "Un", 1000);
+            g->WaitFor([&] { return g->Shown("PanelMain"); }, 30);
+            g->Click("Canvas/PanelsRoot/PanelMain/BtnTumble");
+            g->WaitFor([&] { return g->Playable() && PanelGame::Instance()->BoardSettled(); }, 20);
+        } else {
+            g->StartFromMainMenu();
+            g->WaitForPlay();
+        }
         return g;
     }();
     return *game;

@@ -2,7 +2,9 @@
 // biggest clusters tapped, every power-up in every level (bomb, refresh, lightning, and the
 // clear-all on every other level), a toast every two seconds, and the end sweep of the balls
 // left on the other levels; won levels go on, lost ones are revived. CPU time of every frame.
-//   clusterpop_bench_frames [--seconds 60] [--json FILE]
+// With --mode tumble the same minute is played in Tumble (the pile falling and settling after
+// every pop, power-ups charged in advance), taps waiting for the pile to settle.
+//   clusterpop_bench_frames [--seconds 60] [--mode classic|tumble] [--json FILE]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,19 +36,23 @@ double quantile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     double seconds = 60;
     std::string json;
+    bool tumble = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (a == "--mode" && i + 1 < argc)
+            tumble = std::string(argv[++i]) == "tumble";
         else if (a == "--json" && i + 1 < argc)
             json = argv[++i];
         else {
-            std::cerr << "usage: clusterpop_bench_frames [--seconds S] [--json FILE]\n";
+            std::cerr << "usage: clusterpop_bench_frames [--seconds S] [--mode classic|tumble] "
+                         "[--json FILE]\n";
             return 2;
         }
     }
     const size_t frames = static_cast<size_t>(seconds * 60);
-    HeadlessGame& g = bench::Game(/*sound=*/true);
+    HeadlessGame& g = bench::Game(/*sound=*/true, tumble);
     PanelGame* pg = PanelGame::Instance();
     float hit = GameManager::Instance()->mHitDistance;
     Events ev;
@@ -58,7 +64,11 @@ int main(int argc, char** argv) {
         GameUtil::Instance()->ShowToast("Combo x" + std::to_string(++ev.toasts));
     };
     auto waitPlay = [&] {
-        g.WaitFor([&] { return g.Playable() && !pg->chainRunning() && !pg->freshing(); }, 20);
+        g.WaitFor(
+            [&] {
+                return g.Playable() && !pg->chainRunning() && !pg->freshing() && pg->BoardSettled();
+            },
+            20);
     };
 
     g.SetRecording(true);
@@ -125,9 +135,9 @@ int main(int argc, char** argv) {
     long peak = HeadlessGame::PeakResidentKiB();
 
     std::printf(
-        "Frame cost of the real scene, headless, %zu frames (%.0f s of game time), CPU us per "
-        "frame:\n",
-        frames, seconds);
+        "Frame cost of the real scene (%s), headless, %zu frames (%.0f s of game time), CPU us "
+        "per frame:\n",
+        tumble ? "Tumble" : "classic", frames, seconds);
     std::printf("  %-8s %8s %8s %8s %8s %8s\n", "", "median", "p90", "p99", "max", "mean");
     std::printf("  %-8s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "frame", median, p90, p99, max, mean);
     std::printf(
@@ -139,7 +149,8 @@ int main(int argc, char** argv) {
     std::printf("  peak RSS %ld KiB; %d error lines\n", peak, g.errorCount());
     for (auto& e : g.firstErrors()) std::printf("  error: %s\n", e.c_str());
     if (!json.empty()) {
-        Json j{{"frames", frames},
+        Json j{{"mode", tumble ? "tumble" : "classic"},
+               {"frames", frames},
                {"seconds", seconds},
                {"cpuUsPerFrame",
                 {{"median", median}, {"p90", p90}, {"p99", p99}, {"max", max}, {"mean", mean}}},

@@ -48,9 +48,11 @@ PY
 echo
 echo "== frame cost: a heavy minute of play on the real scene, headless"
 "$build/bench/clusterpop_bench_frames" --json "$out/frames.json"
+echo "== frame cost: the same minute in Tumble (the pile falls and settles after every pop)"
+"$build/bench/clusterpop_bench_frames" --mode tumble --json "$out/frames_tumble.json"
 
 echo
 echo "== start-up and memory"
 python3 "$src/bench/startup.py" "$build/clusterpop" "$src" --json "$out/startup.json"
 echo
-echo "JSON in $out: physics_audio.json scale.json scale_growth.json frames.json startup.json"
+echo "JSON in $out: physics_audio.json scale.json scale_growth.json frames.json frames_tumble.json startup.json"

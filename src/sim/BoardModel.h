@@ -1,9 +1,19 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
 
+class BoardModel;
 class PanelGame;
+
+// Where the balls go after some are removed, when they fall (Tumble); see BoardModel::Forecast.
+class BoardForecast {
+  public:
+    virtual ~BoardForecast() = default;
+    // The board once `removed` (indices into `board`) are gone and the rest has settled.
+    virtual BoardModel After(const BoardModel& board, const std::vector<int>& removed) const = 0;
+};
 
 // What a player sees of the board: the remaining balls in the level's list order (so index i
 // is the script's `tapball i`), their colours and positions, and which same-coloured balls
@@ -39,6 +49,10 @@ class BoardModel {
     std::vector<int> Remaining() const;
     void Remove(const std::vector<int>& indices);
 
+    // Tumble's boards fall: a forecast tells where the balls go after a move (none: they stay).
+    void SetForecast(std::shared_ptr<const BoardForecast> f) { forecast_ = std::move(f); }
+    const BoardForecast* forecast() const { return forecast_.get(); }
+
     // Points of the game's rules: a tapped cluster of n, 20 a ball for the power-ups, and the
     // end bonus for the balls left when no move is left.
     static int TapScore(int n) { return n >= 2 ? 5 * n * n + 5 : 0; }
@@ -51,4 +65,5 @@ class BoardModel {
     std::vector<std::vector<int>> touching_;
     std::vector<bool> alive_;
     int alive_count_ = 0;
+    std::shared_ptr<const BoardForecast> forecast_;
 };

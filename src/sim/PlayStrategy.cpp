@@ -55,6 +55,7 @@ int PlayStrategy::Value(const BoardModel& board, const Move& m) {
 }
 
 BoardModel PlayStrategy::After(const BoardModel& board, const Move& m) {
+    if (const BoardForecast* f = board.forecast()) return f->After(board, taken(board, m));
     BoardModel next = board;
     next.Remove(taken(board, m));
     return next;

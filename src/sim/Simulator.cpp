@@ -8,10 +8,14 @@
 #include "game/Levels.h"
 #include "game/LevelsData.h"
 #include "game/PanelGame.h"
+#include "game/TumbleJar.h"
+#include "game/TumbleMode.h"
+#include "game/TumbleProgress.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "player/PlayerData.h"
 #include "sim/BoardModel.h"
+#include "sim/TumbleForecast.h"
 
 namespace {
 const std::string kPanels = "Canvas/PanelsRoot/";
@@ -35,7 +39,12 @@ uint64_t Simulator::DealSeed(uint64_t campaign, int level, int attempt) {
     return x ^ (x >> 31);
 }
 
-int Simulator::tableRows() const {
+int Simulator::tableRows(bool tumble) const {
+    if (tumble) {
+        PanelGame* pg = PanelGame::Instance();
+        TumbleMode* t = pg ? pg->gameObject()->GetComponent<TumbleMode>() : nullptr;
+        return t && t->mLevels ? t->mLevels->count() : 0;
+    }
     GameManager* gm = GameManager::Instance();
     return gm && gm->mLevels ? gm->mLevels->count() : 0;
 }
@@ -47,19 +56,23 @@ void Simulator::startLevel(const std::string& button, uint64_t seed) {
 
 // From wherever the last campaign left the game (main menu, fail panel, win panel at the
 // last level played) to the set-up of level 1 with nothing banked.
-void Simulator::beginCampaign(uint64_t seed) {
+void Simulator::beginCampaign(uint64_t seed, bool tumble) {
     if (game_.Shown("PanelAgain")) return startLevel(kPanels + "PanelAgain/card/restart", seed);
-    PlayerData& pd = PlayerData::I();
     if (game_.Shown("PanelEnd")) {
-        pd.SetCurrLevel(0);
-        pd.SetScore(0);
+        // The run's own progress: the player record, or Tumble's.
+        if (PanelGame* pg = PanelGame::Instance()) pg->StartOver();
         return startLevel(kPanels + "PanelEnd/card/btnNextLevel", seed);
     }
     if (!game_.WaitFor([this] { return game_.Shown("PanelMain"); }, 30))
         throw std::runtime_error("the main menu did not show");
-    pd.SetCurrLevel(0);
-    pd.SetScore(0);
-    startLevel(kPanels + "PanelMain/BtnStart", seed);
+    if (tumble) {
+        TumbleProgress progress;
+        progress.Load();
+        progress.StartOver();
+    } else {
+        PlayerData::I().SetProgress(0, 0);
+    }
+    startLevel(kPanels + (tumble ? "PanelMain/BtnTumble" : "PanelMain/BtnStart"), seed);
 }
 
 bool Simulator::makeMove(const PlayStrategy::Move& m, const Plan& plan) {
@@ -94,10 +107,9 @@ bool Simulator::makeMove(const PlayStrategy::Move& m, const Plan& plan) {
 Simulator::Attempt Simulator::playAttempt(const Plan& plan, PlayStrategy& strategy) {
     PanelGame* pg = PanelGame::Instance();
     if (!pg) throw std::runtime_error("no level panel");
-    PlayerData& pd = PlayerData::I();
     Attempt a;
-    a.level = pd.CurrLevel() + 1;
-    a.banked = pd.Score();
+    a.level = pg->ProgressLevel() + 1;
+    a.banked = pg->BankedScore();
     a.target = pg->curLvData ? pg->curLvData->Target_Score() : 0;
     double start = game_.world().time();
     auto decided = [this] { return game_.Shown("PanelEnd") || game_.Shown("PanelRevival"); };
@@ -105,11 +117,24 @@ Simulator::Attempt Simulator::playAttempt(const Plan& plan, PlayStrategy& strate
         throw std::runtime_error("the level intro never ended");
     strategy.NewAttempt();
     float hit = GameManager::Instance()->mHitDistance;
+    // Tumble: moves are chosen on the settled pile, and look-ahead sees the balls fall.
+    auto ready = [pg] { return canPlay() && pg->BoardSettled(); };
+    int idle = 0;
     for (int moves = 0; moves < 1000 && !decided() && !pg->ended(); ++moves) {
-        if (!game_.WaitFor([] { return canPlay(); }, 10)) break;
+        if (!game_.WaitFor(ready, 10)) break;
         BoardModel board = BoardModel::FromGame(*pg, hit);
+        if (TumbleMode* t = pg->tumble())
+            if (TumbleJar* jar = t->jar()) board.SetForecast(TumbleForecast::Of(*pg, *jar, hit));
         PlayStrategy::Move m = strategy.Choose(board);
-        if (m.type == PlayStrategy::Move::Type::None) break;
+        if (m.type == PlayStrategy::Move::Type::None) {
+            // A Tumble pile counts as settled 1.5 s after a pop even if a ball still rolls,
+            // and a rolling ball can still make a pair: look again until the level ends.
+            if (pg->tumble() && idle++ < 100) {
+                game_.Frames(30);
+                continue;
+            }
+            break;
+        }
         if (!makeMove(m, plan)) break;
         strategy.Made(m);
         if (m.type == PlayStrategy::Move::Type::Tap)
@@ -121,16 +146,16 @@ Simulator::Attempt Simulator::playAttempt(const Plan& plan, PlayStrategy& strate
         throw std::runtime_error("level " + std::to_string(a.level) +
                                  " was not decided within a minute");
     a.won = game_.Shown("PanelEnd");
-    a.score = pd.ScoreTemp() - a.banked;
+    a.score = pg->RunningScore() - a.banked;
     a.left = pg->remainBallsCount;
     a.seconds = game_.world().time() - start;
     return a;
 }
 
 int Simulator::PlayCampaign(const Plan& plan, uint64_t campaign, const Sink& sink) {
-    int levels = plan.levels > 0 ? plan.levels : tableRows();
+    int levels = plan.levels > 0 ? plan.levels : tableRows(plan.tumble);
     PlayStrategy strategy(plan.strategy, plan.powerUps, DealSeed(campaign, -1, -1));
-    beginCampaign(DealSeed(campaign, 1, 1));
+    beginCampaign(DealSeed(campaign, 1, 1), plan.tumble);
     int played = 0;
     int attempt = 1;
     for (;;) {

@@ -20,6 +20,7 @@ class Simulator {
         int levels = 0;       // a campaign stops after this many levels won (0: the table's rows)
         int tries = 3;        // attempts at one level before giving up
         int thinkFrames = 6;  // frames between two moves
+        bool tumble = false;  // play Tumble (the menu's Tumble button) instead of the classic game
         std::function<bool()> stop;  // asked after every attempt: end the campaign there
     };
     struct Attempt {
@@ -40,7 +41,7 @@ class Simulator {
     explicit Simulator(HeadlessGame& game) : game_(game) {}
     // Plays one campaign; returns the number of attempts played.
     int PlayCampaign(const Plan& plan, uint64_t campaign, const Sink& sink);
-    int tableRows() const;
+    int tableRows(bool tumble = false) const;
 
     static uint64_t DealSeed(uint64_t campaign, int level, int attempt);
     static std::string CsvHeader();
@@ -50,6 +51,6 @@ class Simulator {
     Attempt playAttempt(const Plan& plan, PlayStrategy& strategy);
     bool makeMove(const PlayStrategy::Move& m, const Plan& plan);
     void startLevel(const std::string& button, uint64_t seed);
-    void beginCampaign(uint64_t seed);
+    void beginCampaign(uint64_t seed, bool tumble);
     HeadlessGame& game_;
 };

@@ -25,6 +25,7 @@ const char* kUsage =
     "clusterpop-sim: plays levels of the real game (headless) with simulated players.\n"
     "\n"
     "Balance (default): campaigns from level 1; a lost level is replayed until the tries run out.\n"
+    "  --mode MODE        classic (default) or tumble: the falling balls, with Tumble's table\n"
     "  --strategy LIST    random,greedy,lookahead (default: all three)\n"
     "  --power-ups LIST   power-ups a player may use per attempt, e.g. 0,1 (default 0)\n"
     "  --campaigns N      campaigns per player (default 100)\n"
@@ -68,12 +69,13 @@ struct Args {
     uint64_t firstSeed = 1;
     std::string outDir = "sim-out", assets, soakJson;
     fs::path assetsRoot;
+    bool tumble = false;
 };
 
 // Fills `args`; a status to exit with when the program should stop here (help, a bad option).
 std::optional<int> parseArgs(int argc, char** argv, Args& args) {
     auto& [strategies, powerUps, campaigns, levels, tries, jobs, think, soak, block, firstSeed,
-           outDir, assets, soakJson, assetsRoot] = args;
+           outDir, assets, soakJson, assetsRoot, tumble] = args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -99,6 +101,9 @@ std::optional<int> parseArgs(int argc, char** argv, Args& args) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--mode") {
+            ok = value(s) && (s == "classic" || s == "tumble");
+            tumble = s == "tumble";
         } else if (a == "--strategy") {
             ok = value(s) && !(strategies = list(s)).empty();
         } else if (a == "--power-ups") {
@@ -178,6 +183,7 @@ std::vector<std::string> playCampaigns(const Args& a, const std::vector<Series>&
                 plan.levels = a.levels;
                 plan.tries = a.tries;
                 plan.thinkFrames = a.think;
+                plan.tumble = a.tumble;
                 sim.PlayCampaign(plan, a.firstSeed + j % campaigns,
                                  [&](const Simulator::Attempt& at) {
                                      out << Simulator::CsvLine(s.name, at) << '\n';
@@ -194,7 +200,7 @@ std::vector<std::string> playCampaigns(const Args& a, const std::vector<Series>&
 int writeReport(const Args& a, const std::vector<std::string>& lines, int jobs, double wall) {
     const std::string& outDir = a.outDir;
     std::vector<bool> designed;
-    if (auto table = Levels::Load("levels"); table && table->dataArray)
+    if (auto table = Levels::Load(a.tumble ? "tumble_levels" : "levels"); table && table->dataArray)
         for (auto& row : *table->dataArray) designed.push_back(row->Random_Ball() != 1);
     BalanceReport report;
     report.SetDesigned(designed);
@@ -213,8 +219,8 @@ int writeReport(const Args& a, const std::vector<std::string>& lines, int jobs, 
     }
     std::ofstream(fs::path(outDir) / "balance.csv") << report.Csv();
     std::ostringstream title;
-    title << "ClusterPop level balance: " << a.campaigns << " campaigns per player, " << a.tries
-          << " tries per level";
+    title << (a.tumble ? "ClusterPop Tumble level balance: " : "ClusterPop level balance: ")
+          << a.campaigns << " campaigns per player, " << a.tries << " tries per level";
     std::ofstream(fs::path(outDir) / "balance.svg") << report.Svg(title.str());
     std::cout << report.Table();
     std::printf(
