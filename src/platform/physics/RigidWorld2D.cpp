@@ -234,7 +234,8 @@ std::unique_ptr<RigidWorld2D> RigidWorld2D::Clone() const {
             def.velocity = fromB2(s.body->GetLinearVelocity());
             d.body = to.makeCircle(index, fromB2(s.body->GetPosition()), s.body->GetAngle(), def);
             d.body->SetAngularVelocity(s.body->GetAngularVelocity());
-            d.body->SetAwake(s.body->IsAwake());
+            // Every body of the copy starts awake: its contacts are only found on its first
+            // step, so a body removed before then could not wake a sleeping pile above it.
         }
     }
     to.freeSlots = impl_->freeSlots;

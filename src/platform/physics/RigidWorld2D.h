@@ -74,8 +74,8 @@ class RigidWorld2D {
     float impactThreshold() const { return impactThreshold_; }
     std::vector<Impact> TakeImpacts();
 
-    // A new world with the same walls and circles (same handles, positions, angles,
-    // velocities and sleep states). Contact history is not copied, so the copy's future can
+    // A new world with the same walls and circles (same handles, positions, angles and
+    // velocities; every body awake). Contact history is not copied, so the copy's future can
     // differ slightly from the original's: good for looking ahead, not for replays.
     std::unique_ptr<RigidWorld2D> Clone() const;
 

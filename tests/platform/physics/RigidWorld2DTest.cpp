@@ -195,6 +195,17 @@ TEST(RigidWorld2DTest, ACloneStartsWhereTheOriginalIsAndMovesOnItsOwn) {
     for (int i = 0; i < 30; ++i) copy->Step(kStep);
     EXPECT_EQ(w.Position(bodies[5]).y, before.y);
     EXPECT_NE(copy->Position(bodies[5]).y, before.y);
+    // A pile asleep in the original: a body taken out of the copy at once lets the copy's
+    // pile fall (the copy has found no contacts yet, so its bodies must start awake).
+    RigidWorld2D still({0, -10});
+    box(still);
+    Body low = still.AddCircle({0, 0.25f}, ball());
+    Body high = still.AddCircle({0, 0.75f}, ball());
+    ASSERT_GE(stepUntilAsleep(still, 600), 0);
+    auto fresh = still.Clone();
+    fresh->Remove(low);
+    for (int i = 0; i < 60; ++i) fresh->Step(kStep);
+    EXPECT_NEAR(fresh->Position(high).y, 0.25f, 0.02f);
     // A slot freed in the original is reused the same way in the copy.
     Body again = copy->AddCircle({0, 8}, ball());
     EXPECT_EQ(again.index, bodies[0].index);
