@@ -83,12 +83,30 @@ if shutil.which("xdotool"):
     if shown(d, "PanelPause"):
         raise AssertionError("a second Escape did not close the pause menu")
     print("Escape opens and closes the pause menu")
+    # Arrows through the real window show and move the board's cursor.
+    key("Right")
+    key("Right")
+    key("Down")
+    d = g.run("frames 6")
+    if d["cursor"] is None:
+        raise AssertionError("the arrow keys showed no cursor")
+    shot(g, "board_cursor")
 else:
     print("note: xdotool missing, the Escape key is not checked")
 g.run("click Canvas/PanelsRoot/PanelGame/Bottom/mBtnPause", "frames 20")
 shot(g, "pause")
 g.run("click Canvas/PanelsRoot/PanelPause/card/btnMain", "frames 20")
 shot(g, "main_menu")
+if shutil.which("xdotool"):
+    key("Escape")
+    d = g.run("frames 20")
+    if not d["modal"]["shown"]:
+        raise AssertionError("Escape on the main menu did not ask to quit")
+    shot(g, "quit_question")
+    key("Escape")
+    d = g.run("frames 10")
+    if d["modal"]["shown"]:
+        raise AssertionError("a second Escape did not cancel the question")
 g.run("click Canvas/PanelsRoot/PanelMain/BtnSet", "frames 20")
 shot(g, "settings")
 g.run("click Canvas/PanelsRoot/PanelSet/card/language", "frames 10")
@@ -145,6 +163,7 @@ s() { ls "$shots" | grep "_$1.png" | head -1; }
 expect dark "$(s main_menu_first_run_spotlight)" -480 860 "the spotlight dims the menu's corner"
 expect bright "$(s how_to_play)" -400 -820 "the how-to-play card"
 expect bright "$(s pause)" 0 -560 "the pause card"
+expect bright "$(s pause)" 455 585 "the pause card's close button on the card's corner"
 expect bright "$(s settings)" -400 -560 "the settings card"
 expect bright "$(s no_network_dialog)" -300 -250 "the dialog's card"
 
