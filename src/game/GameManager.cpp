@@ -6,6 +6,7 @@
 #include "game/LevelEvents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/SetupError.h"
 #include "platform/core/World.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
@@ -16,6 +17,11 @@ REGISTER_COMPONENT(GameManager);
 
 GameManager* GameManager::Instance() {
     return instance_.get();
+}
+
+GameManager& GameManager::Require() {
+    if (GameManager* g = instance_.get()) return *g;
+    throw SetupError::Missing("GameManager");
 }
 
 void GameManager::Awake() {

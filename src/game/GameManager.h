@@ -23,6 +23,8 @@ class GameManager : public Component {
     CP_COMPONENT(GameManager)
   public:
     static GameManager* Instance();
+    // The configuration where play cannot go on without it; a set-up error when missing.
+    static GameManager& Require();
 
     int32_t mRepeatLevel = 11;
     float mHitDistance = 0.35f;

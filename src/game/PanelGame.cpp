@@ -45,9 +45,7 @@ float PanelGame::now() {
 }
 
 GameManager& PanelGame::gm() {
-    GameManager* g = GameManager::Instance();
-    if (!g) throw std::runtime_error("PanelGame needs the scene's GameManager");
-    return *g;
+    return GameManager::Require();
 }
 
 void PanelGame::dropDead(std::vector<Ref<Ball>>& balls) {

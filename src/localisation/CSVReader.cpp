@@ -5,8 +5,11 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+
+CP_REGISTER_RESET(CSVReader, &CSVReader::ResetForTests);
 
 std::vector<std::string> CSVReader::header;
 std::vector<std::string> CSVReader::language;

@@ -5,9 +5,12 @@
 #include "localisation/CSVReader.h"
 #include "localisation/langs.h"
 #include "localisation/localizeBase.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/store/Settings.h"
+
+CP_REGISTER_RESET(i18n, &i18n::ResetForTests);
 
 std::string i18n::language;
 bool i18n::inited = false;

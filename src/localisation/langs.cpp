@@ -1,6 +1,10 @@
 #include "localisation/langs.h"
 
+#include "platform/core/ProcessState.h"
+
 #include "localisation/i18n.h"
+
+CP_REGISTER_RESET(langs, &langs::ResetForTests);
 
 std::optional<CSVReader::Table> langs::langsDict;
 

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/store/Settings.h"
 #include "platform/store/SettingsBatch.h"
+
+CP_REGISTER_RESET(PlayerData, &PlayerData::ResetForTests);
 
 std::unique_ptr<PlayerData> PlayerData::i;
 

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 #include "platform/store/Settings.h"
+
+CP_REGISTER_RESET(TimeUtil, &TimeUtil::ResetForTests);
 
 double TimeUtil::serverTimeStamp = 0;
 double TimeUtil::realtimeSinceStartup = 0;

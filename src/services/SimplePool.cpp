@@ -1,9 +1,12 @@
 #include "services/SimplePool.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/Prefab.h"
+
+CP_REGISTER_RESET(SimplePool, &SimplePool::Reset);
 
 std::map<int, std::unique_ptr<SimplePool::Pool>>* SimplePool::_pools() {
     return pools_.get();

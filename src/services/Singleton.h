@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SetupError.h"
 #include "platform/core/World.h"
 #include "platform/scene/Prefab.h"
 
@@ -26,6 +27,12 @@ class Singleton : public Component {
         return nullptr;
     }
     static T* I() { return Instance(); }
+    // The instance where the caller cannot go on without it: a set-up error naming the scene
+    // and the panel when there is none. Instance() stays for where absence is legal.
+    static T& Require() {
+        if (T* t = Instance()) return *t;
+        throw SetupError::Missing(T::kTypeName);
+    }
 
     static void Show() {
         if (!Instance()) {

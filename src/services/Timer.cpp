@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+
+CP_REGISTER_RESET(Timer, &Timer::ResetForTests);
 
 Ref<Component> Timer::behaviour;
 std::unordered_map<std::string, SequenceHandle> Timer::arr;

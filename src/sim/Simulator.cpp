@@ -116,7 +116,7 @@ Simulator::Attempt Simulator::playAttempt(const Plan& plan, PlayStrategy& strate
     if (!game_.WaitFor([] { return canPlay(); }, 10))
         throw std::runtime_error("the level intro never ended");
     strategy.NewAttempt();
-    float hit = GameManager::Instance()->mHitDistance;
+    float hit = GameManager::Require().mHitDistance;
     // Tumble: moves are chosen on the settled pile, and look-ahead sees the balls fall.
     auto ready = [pg] { return canPlay() && pg->BoardSettled(); };
     int idle = 0;

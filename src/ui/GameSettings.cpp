@@ -1,7 +1,10 @@
 #include "ui/GameSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/device/Device.h"
+
+CP_REGISTER_RESET(GameSettings, &GameSettings::Reset);
 
 namespace {
 std::string& privacyUrl() {

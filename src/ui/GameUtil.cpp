@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SetupError.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
@@ -30,6 +31,11 @@ void setCanPlay(bool on) {
     if (GameManager* gm = GameManager::Instance()) gm->canPlay = on;
 }
 }  // namespace
+
+GameUtil& GameUtil::Require() {
+    if (GameUtil* u = instance_.get()) return *u;
+    throw SetupError::Missing("GameUtil");
+}
 
 GameUtil::GameUtil() = default;
 GameUtil::~GameUtil() = default;

@@ -22,6 +22,8 @@ class GameUtil : public Component {
     CP_COMPONENT(GameUtil)
   public:
     static GameUtil* Instance() { return instance_.get(); }
+    // The utility where the caller cannot go on without it; a set-up error when missing.
+    static GameUtil& Require();
 
     Ref<GuideMask> guideMask;
     Ref<GameObject> loading;

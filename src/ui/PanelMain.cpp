@@ -24,11 +24,7 @@ void PanelMain::Start() {
     if (!start || !set)
         throw std::runtime_error("PanelMain needs BtnStart and BtnSet set in its template");
     if (PlayerData::I().Guide() == 0) {
-        GameUtil* util = GameUtil::Instance();
-        if (!util)
-            throw std::runtime_error(
-                "PanelMain needs the scene's GameUtil for the tutorial spotlight");
-        util->ShowGuideMask(start->gameObject(), "start", 0);
+        GameUtil::Require().ShowGuideMask(start->gameObject(), "start", 0);
         PlayerData::I().SetGuide(1);
     }
     Ref<PanelMain> me(this);
@@ -75,8 +71,8 @@ void PanelMain::begin(bool tumble) {
     if (GameUtil* util = GameUtil::Instance()) util->HideGuideMask();
     PanelMain::Hide();
     PanelGame::Show();
-    PanelGame::Instance()->SetTumble(tumble);
-    PanelGame::Instance()->StartGame();
+    PanelGame::Require().SetTumble(tumble);
+    PanelGame::Require().StartGame();
 }
 
 void PanelMain::OnClickSet() {

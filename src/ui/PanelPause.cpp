@@ -39,7 +39,7 @@ void PanelPause::Start() {
     bind(btnRestart, "btnRestart", [](PanelPause&) {
         GameUtil::PlayTap();
         PanelPause::Hide();
-        PanelGame::Instance()->StartGame();
+        PanelGame::Require().StartGame();
     });
     bind(btnContinue, "btnContinue", [](PanelPause&) {
         GameUtil::PlayTap();

@@ -9,10 +9,10 @@
 void StartupFlow::Run() {
     PanelGame::Hide();
     PanelLoading::Show();
-    PanelLoading::Instance()->StartLoading([] {
+    PanelLoading::Require().StartLoading([] {
         PanelLoading::Hide();
         PanelMain::Show();
     });
     // None when the music switch is off; the switches start it later if turned on.
-    GameManager::Instance()->bgm = AudioManager::Main()->PlayNewSound("bgm", true, false, nullptr);
+    GameManager::Require().bgm = AudioManager::Main()->PlayNewSound("bgm", true, false, nullptr);
 }

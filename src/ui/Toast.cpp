@@ -1,8 +1,11 @@
 #include "ui/Toast.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "ui/ToastModule.h"
+
+CP_REGISTER_RESET(Toast, &Toast::ResetForTests);
 
 std::map<std::string, std::shared_ptr<ToastModule>> Toast::toastModules;
 std::weak_ptr<ToastModule> Toast::moduleDef;

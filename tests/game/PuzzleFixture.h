@@ -47,8 +47,6 @@ class PuzzleFixture : public WorldFixture {
 
     void SetUp() override {
         WorldFixture::SetUp();
-        PlayerData::ResetForTests();
-        SimplePool::Reset();
         AudioSystem::InitHeadless(world());
         writeSounds();
         writeTemplates();
@@ -85,8 +83,6 @@ class PuzzleFixture : public WorldFixture {
     }
     void TearDown() override {
         AudioSystem::Shutdown();
-        PlayerData::ResetForTests();
-        SimplePool::Reset();
         WorldFixture::TearDown();
     }
 

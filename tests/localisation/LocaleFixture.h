@@ -18,12 +18,8 @@ class LocaleFixture : public WorldFixture {
         for (int i = 0; i < 4; ++i)
             if (const char* v = std::getenv(kVars[i])) saved_[i] = v;
         setLocale("en_US.UTF-8");
-        i18n::ResetForTests();
-        langs::ResetForTests();
     }
     void TearDown() override {
-        i18n::ResetForTests();
-        langs::ResetForTests();
         for (int i = 0; i < 4; ++i) {
             if (saved_[i])
                 setenv(kVars[i], saved_[i]->c_str(), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SetupError.h"
 #include "services/Singleton.h"
 #include "support/WorldFixture.h"
 
@@ -26,6 +27,7 @@ class SingletonTest : public WorldFixture {
                    R"({"name": "TestPanelA", "components": [{"type": "TestPanelA"}]})");
         writeAsset("Prefabs/UI/TestPanelB.json",
                    R"({"name": "TestPanelB", "components": [{"type": "TestPanelB"}]})");
+        writeAsset("Scenes/Empty.json", R"({"objects": []})");
         auto* canvas = world().CreateObject("Canvas");
         root = world().CreateObject("PanelsRoot", canvas);
     }
@@ -71,4 +73,16 @@ TEST_F(SingletonTest, TemplatesInMemoryDoNotCountAndMissingPiecesAreErrors) {
     EXPECT_EQ(root->childCount(), 0);
     world().DestroyImmediate(root);
     EXPECT_THROW(TestPanelA::Show(), std::runtime_error);
+}
+
+TEST_F(SingletonTest, RequireNamesTheSceneAndThePanelThatIsMissing) {
+    world().LoadScene("Scenes/Empty");
+    try {
+        TestPanelA::Require();
+        FAIL() << "Require of an absent panel returned";
+    } catch (const SetupError& e) {
+        EXPECT_STREQ(e.what(), "the scene 'Scenes/Empty' has no TestPanelA");
+    }
+    TestPanelA::Show();
+    EXPECT_EQ(&TestPanelA::Require(), TestPanelA::Instance());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/store/MemorySettingsStore.h"
@@ -19,10 +20,11 @@ class WorldFixture : public ::testing::Test {
     void SetUp() override {
         store_ = new MemorySettingsStore();
         Settings::Install(std::unique_ptr<SettingsStore>(store_));
+        ProcessState::ResetAll();
         world_ = std::make_unique<World>();
     }
     void TearDown() override {
-        world_.reset();
+        world_.reset();  // runs every registered reset
         Settings::Install(nullptr);
         if (!tempRoot_.empty()) {
             std::error_code ec;
@@ -32,6 +34,12 @@ class WorldFixture : public ::testing::Test {
     }
 
     World& world() { return *world_; }
+    // Tears the world down (every registered reset runs) and starts a fresh one on the same
+    // store, as the next run of the game would.
+    void restartWorld() {
+        world_.reset();
+        world_ = std::make_unique<World>();
+    }
     MemorySettingsStore& store() { return *store_; }
     void step(int frames = 1) { world_->StepFrames(frames); }
     void seconds(double s) { world_->StepSeconds(s); }

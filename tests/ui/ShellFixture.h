@@ -9,6 +9,7 @@
 #include "localisation/i18n.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -70,17 +71,7 @@ class ShellFixture : public WorldFixture {
         WorldFixture::TearDown();
         Resources::SetRoot(Resources::DefaultRoot());
     }
-    static void resetClassState() {
-        PlayerData::ResetForTests();
-        i18n::ResetForTests();
-        Timer::ResetForTests();
-        Toast::ResetForTests();
-        SimplePool::Reset();
-        GameSettings::Reset();
-        Device::TakeOpenedUrls();
-        Haptics::TakeRecorded();
-        AudioSystem::TakeStartedNames();
-    }
+    static void resetClassState() { ProcessState::ResetAll(); }
 
     // The scene; `quiet` leaves the start-up flow out.
     void buildScene() {

@@ -31,16 +31,10 @@ class ToastFixture : public WorldFixture {
         const char* env = std::getenv("CLUSTERPOP_ASSETS");
         Resources::SetRoot(env && *env ? std::filesystem::path(env)
                                        : std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets");
-        SimplePool::Reset();
-        Timer::ResetForTests();
-        Toast::ResetForTests();
         parent = world().CreateObject("GameUtil");
         Timer::Init(parent->AddComponent<ToastTimerHost>());
     }
     void TearDown() override {
-        Toast::ResetForTests();
-        Timer::ResetForTests();
-        SimplePool::Reset();
         WorldFixture::TearDown();
         Resources::SetRoot(Resources::DefaultRoot());
     }

@@ -2,7 +2,11 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/ProcessState.h"
 #include "platform/headless/VirtualAudioDevice.h"
+
+// Recorded requests belong to one run.
+CP_REGISTER_RESET(AudioSystem, [] { AudioSystem::TakeStartedNames(); });
 
 namespace {
 struct State {

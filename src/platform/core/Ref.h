@@ -3,11 +3,13 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Object.h"
 
-// A weak handle to a scene object, component or asset. It holds only the instance id and looks
-// the object up on every use, so it compares equal to none once the object is destroyed and
-// never dangles. Keep raw pointers for the length of one call at most.
+// A weak handle to a scene object, component or asset. It holds only the instance id (ids are
+// never reused) and looks the object up on every use, so it compares equal to none once the
+// object is destroyed and never dangles. Two handles are equal when they name the same object,
+// alive or not, and hash the same: they can be keys. Keep raw pointers for one call at most.
 template <class T>
 class Ref {
   public:
@@ -22,14 +24,19 @@ class Ref {
         Object* o = Object::FindById(id_);
         return o ? dynamic_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing a dead handle is a programmer error: ask get() or bool first.
+    T* operator->() const {
+        T* p = get();
+        CP_ASSERT(p, "dereferenced a handle whose object is destroyed");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
     int id() const { return id_; }
     void reset() { id_ = 0; }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 

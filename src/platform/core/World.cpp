@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TweenManager.h"
 #include "platform/scene/Json.h"
@@ -50,6 +51,8 @@ World::~World() {
     roots_.clear();
     objects_.clear();
     if (g_current == this) g_current = previous_;
+    // Class-level state of the game belongs to the world's run; the next world starts clean.
+    ProcessState::ResetAll();
 }
 
 World* World::Current() {
@@ -103,6 +106,7 @@ void World::LoadScene(const std::string& resourcePath) {
     } catch (const std::exception& e) {
         throw TemplateError("scene '" + resourcePath + "' is not valid JSON: " + e.what());
     }
+    sceneName_ = resourcePath;
     TemplateLoader(*this).LoadScene(resourcePath, j);
 }
 

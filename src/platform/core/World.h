@@ -43,6 +43,8 @@ class World {
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Loads a scene file (a JSON list of root objects) into this world.
     void LoadScene(const std::string& resourcePath);
+    // Resource path of the scene loaded last; empty before any.
+    const std::string& sceneName() const { return sceneName_; }
 
     void Destroy(GameObject* obj, float delaySeconds = 0.0f);
     void Destroy(Component* c);
@@ -166,5 +168,6 @@ class World {
     InputState input_;
     bool quitRequested_ = false;
     std::unique_ptr<TweenManager> tweens_;
+    std::string sceneName_;
     std::unique_ptr<EventSystem> events_;
 };

@@ -15,6 +15,13 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
+
+// Recorded requests belong to one run.
+CP_REGISTER_RESET(Device, [] {
+    Device::SetReachabilityOverride(std::nullopt);
+    Device::TakeOpenedUrls();
+});
 
 namespace {
 struct State {

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
+
+// Recorded requests belong to one run.
+CP_REGISTER_RESET(Haptics, [] { Haptics::TakeRecorded(); });
 
 namespace {
 struct State {
