@@ -109,3 +109,19 @@ TEST_F(StartupFlowTest, EscapeTogglesThePauseMenuOnlyOverALevelInPlay) {
     EXPECT_FALSE(PanelPause::OnEscapeKey()) << "a result panel's buttons are the way on";
     EXPECT_FALSE(shown(PanelPause::Instance()));
 }
+
+TEST_F(StartupFlowTest, TheHowToSheetSaysWhichSizesEarnEachBadge) {
+    start(0);
+    startLevel();
+    ASSERT_TRUE(until([] { return shown(PanelGuide::Instance()); }, 3));
+    int seen = 0;
+    for (auto& tier : gm->mBallsEffects) {
+        if (!tier || tier->effectUI.empty()) continue;
+        GameObject* size =
+            PanelGuide::Instance()->gameObject()->Find("card/" + tier->effectUI + "/size");
+        ASSERT_TRUE(size) << tier->effectUI;
+        EXPECT_EQ(size->GetComponent<Text>()->text, std::to_string(tier->countHit) + "+ balls");
+        ++seen;
+    }
+    EXPECT_EQ(seen, 3) << "good, great and excellent";
+}
