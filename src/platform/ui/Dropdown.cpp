@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 REGISTER_COMPONENT(Dropdown);
@@ -114,18 +115,33 @@ void Dropdown::Show() {
     panel->setPivot({0.5f, 1.0f});
     panel->setAnchoredPosition({(minX + maxX) * 0.5f, top});
     panel->setSizeDelta({width, height});
-    panel->AddComponent<Image>()->color = kListColor;
+    auto* back = panel->AddComponent<Image>();
+    back->color = kListColor;
+    if (listSprite) {
+        back->sprite = listSprite, back->color = {1, 1, 1, 1};
+        back->sliceBorder = listBorder, back->spriteBorder = listSpriteBorder;
+    }
 
     for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
         GameObject* item = w.CreateObject("Item " + std::to_string(i) + ": " + options_[i], panel);
         item->setPivot({0.5f, 1.0f});
         item->setAnchoredPosition({0, -kPadding - itemHeight * static_cast<float>(i)});
         item->setSizeDelta({width - 2 * kPadding, itemHeight - 4});
-        item->AddComponent<Image>()->color = i == value_ ? kChosenColor : kItemColor;
+        auto* look = item->AddComponent<Image>();
+        look->color = i == value_ ? kChosenColor : kItemColor;
+        if (const auto& sprite = i == value_ && chosenSprite ? chosenSprite : itemSprite) {
+            look->sprite = sprite, look->color = {1, 1, 1, 1};
+            look->sliceBorder = itemBorder, look->spriteBorder = itemSpriteBorder;
+        }
         auto* label = item->AddComponent<Text>();
         label->text = options_[i];
         label->fontSize = fontSize;
         label->color = {1, 1, 1, 1};
+        if (Text* caption = captionText.get()) {
+            label->bold = caption->bold;
+            label->outlineColor = caption->outlineColor;
+            label->outlineWidth = caption->outlineWidth;
+        }
         item->AddComponent<Button>()->AddListener([me, i] {
             if (Dropdown* d = me.get()) d->pick(i);
         });
@@ -171,6 +187,13 @@ void Dropdown::OnDestroy() {
 void Dropdown::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "caption", captionText);
     ctx.read(j, "itemHeight", itemHeight);
+    ctx.read(j, "listSprite", listSprite);
+    ctx.read(j, "itemSprite", itemSprite);
+    ctx.read(j, "chosenSprite", chosenSprite);
+    ctx.read(j, "listBorder", listBorder);
+    ctx.read(j, "listSpriteBorder", listSpriteBorder);
+    ctx.read(j, "itemBorder", itemBorder);
+    ctx.read(j, "itemSpriteBorder", itemSpriteBorder);
     if (j.contains("options")) {
         std::vector<std::string> texts;
         ctx.read(j, "options", texts);

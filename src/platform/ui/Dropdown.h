@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandlers.h"
 
+class Sprite;
 class Text;
 
 // A drop-down: a caption showing the chosen option; a click opens a list of the options
@@ -18,6 +20,11 @@ class Dropdown : public Component, public IPointerClickHandler {
   public:
     Ref<Text> captionText;  // template field "caption": "@path"
     float itemHeight = 110;
+    // The look of the open list: a card behind the options and each option drawn like a
+    // button, the chosen one in its own sprite; nine-sliced by the borders. Without sprites
+    // the list is drawn in flat colours.
+    std::shared_ptr<Sprite> listSprite, itemSprite, chosenSprite;
+    float listBorder = 0, listSpriteBorder = 0, itemBorder = 0, itemSpriteBorder = 0;
 
     void ClearOptions();
     void AddOptions(const std::vector<std::string>& texts);

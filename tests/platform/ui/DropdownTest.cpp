@@ -8,6 +8,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "support/WorldFixture.h"
 
@@ -206,5 +207,31 @@ TEST_F(DropdownTest, ReadsCaptionOptionsAndValueFromItsTemplate) {
     EXPECT_EQ(d->value(), 1);
     ASSERT_TRUE(d->captionText);
     EXPECT_EQ(d->captionText->text, "two");
+}
+}  // namespace
+
+namespace {
+TEST_F(DropdownTest, TheOpenListWearsTheGivenSpritesAndTheCaptionsLettering) {
+    dd->listSprite = Sprite::Builtin("white");
+    dd->itemSprite = std::make_shared<Sprite>(*Sprite::Builtin("white"));
+    dd->chosenSprite = std::make_shared<Sprite>(*Sprite::Builtin("white"));
+    dd->itemBorder = 40, dd->itemSpriteBorder = 48;
+    caption->bold = true;
+    caption->outlineColor = {0, 0, 0, 0.3f};
+    caption->outlineWidth = 3;
+    dd->AddOptions({"English", "Melayu", "Filipino"});
+    dd->SetValueWithoutNotify(2);
+    tap(centreOf(control));
+    ASSERT_TRUE(dd->expanded());
+    EXPECT_EQ(list()->Find("Items")->GetComponent<Image>()->sprite, dd->listSprite);
+    for (int i = 0; i < 3; ++i) {
+        auto* look = item(i)->GetComponent<Image>();
+        EXPECT_EQ(look->sprite, i == 2 ? dd->chosenSprite : dd->itemSprite) << i;
+        EXPECT_EQ(look->sliceBorder, 40);
+        EXPECT_EQ(look->spriteBorder, 48);
+        auto* label = item(i)->GetComponent<Text>();
+        EXPECT_TRUE(label->bold);
+        EXPECT_EQ(label->outlineWidth, 3);
+    }
 }
 }  // namespace
