@@ -109,12 +109,6 @@ class World {
     void StopSequencesOf(const Component* host);
     int runningSequenceCount() const;
 
-    // --- lifecycle plumbing used by GameObject and the template loader
-    void OnComponentAdded(Component* c);
-    void ActivateTree(GameObject* obj);    // obj became active in the hierarchy
-    void DeactivateTree(GameObject* obj);  // obj became inactive in the hierarchy
-    void AttachRoot(GameObject* obj);
-    void DetachRoot(GameObject* obj);
     // Reports an exception escaping a call into game code.
     static void ReportException(const Component* c, const char* what, const std::exception* e);
     template <class F>
@@ -129,6 +123,15 @@ class World {
     }
 
   private:
+    // Lifecycle plumbing: only objects and the template loader drive it.
+    friend class GameObject;
+    friend class TemplateLoader;
+    void OnComponentAdded(Component* c);
+    void ActivateTree(GameObject* obj);    // obj became active in the hierarchy
+    void DeactivateTree(GameObject* obj);  // obj became inactive in the hierarchy
+    void AttachRoot(GameObject* obj);
+    void DetachRoot(GameObject* obj);
+
     struct RunningSequence;
     struct DelayedDestroy {
         Ref<GameObject> obj;
