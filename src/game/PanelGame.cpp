@@ -8,6 +8,7 @@
 #include "game/LevelEvents.h"
 #include "game/LightingHandle.h"
 #include "game/TumbleMode.h"
+#include "localisation/i18n.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -164,7 +165,8 @@ void PanelGame::initLevel() {
     TumbleMode* tm = tumble();
     curLvData = tm ? tm->GetLevel(ProgressLevel()) : gm().GetLevel(ProgressLevel());
     if (!curLvData) throw std::runtime_error("no level to set up: the level table is empty");
-    if (Text* t = mLevelText.get()) t->text = "LV:" + std::to_string(curLvData->Level());
+    if (Text* t = mLevelText.get())
+        t->text = i18n::t("level_short", std::to_string(curLvData->Level()));
     if (Text* t = mGoalAmount.get()) t->text = std::to_string(curLvData->Target_Score());
     // A count still running from the previous run would overwrite the banked score shown.
     if (counting_) counting_->Kill();

@@ -106,6 +106,9 @@ class PuzzleFixture : public WorldFixture {
     }
 
     void writeTemplates() {
+        // The score bar's level label comes from the language table.
+        writeAsset("langs.csv",
+                   "key,desc,english,malay,filipino\r\nlevel_short,,LV:%p1,Thp.%p1,Ant.%p1\r\n");
         writeAsset("Prefabs/TestBall.json",
                    R"({"name": "Ball", "rect": {"size": [120, 120]}, "components": [
             {"type": "Image"}, {"type": "CircleCollider2D", "radius": 60}, {"type": "Button"},

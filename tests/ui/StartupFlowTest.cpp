@@ -125,3 +125,10 @@ TEST_F(StartupFlowTest, TheHowToSheetSaysWhichSizesEarnEachBadge) {
     }
     EXPECT_EQ(seen, 3) << "good, great and excellent";
 }
+
+TEST_F(StartupFlowTest, TheScoreBarsLevelLabelIsTranslated) {
+    store().SetString("lang", "malay");
+    start(2);
+    startLevel();
+    EXPECT_EQ(game()->mLevelText->text, "Thp.1");
+}
