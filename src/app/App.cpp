@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
+#include "player/RunRecords.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
 
@@ -97,6 +98,15 @@ void App::AddGameProviders(StateDump& dump) {
         BallCursor* c = BallCursor::Find();
         int i = c ? c->index() : -1;
         return i < 0 ? Json(nullptr) : Json(i);
+    });
+    dump.AddProvider("records", [] {
+        auto run = [](const StoredRun& r) {
+            return Json{{"level", r.level}, {"score", r.score}, {"date", r.date}};
+        };
+        Json list = Json::array();
+        for (const StoredRun& r : RunRecords::List()) list.push_back(run(r));
+        auto best = RunRecords::Best();
+        return Json{{"best", best ? run(*best) : Json(nullptr)}, {"list", list}};
     });
     dump.AddProvider("language", [] { return Json(i18n::getLanguage()); });
     dump.AddProvider("modal", [] {

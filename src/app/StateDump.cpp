@@ -6,9 +6,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
-const char* const StateDump::kPanelNames[10] = {
-    "PanelLoading", "PanelMain",  "PanelGame",  "PanelNewLevel", "PanelEnd",
-    "PanelRevival", "PanelAgain", "PanelPause", "PanelSet",      "PanelGuide"};
+const char* const StateDump::kPanelNames[11] = {
+    "PanelLoading", "PanelMain",  "PanelGame", "PanelNewLevel", "PanelEnd",    "PanelRevival",
+    "PanelAgain",   "PanelPause", "PanelSet",  "PanelGuide",    "PanelRecords"};
 
 namespace {
 void walk(GameObject* g, Json& texts, Json& buttons) {

@@ -25,7 +25,7 @@ class StateDump {
     // characters: one bad byte must not abort the dump or the program.
     std::string BuildLine() { return Build().dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-    static const char* const kPanelNames[10];
+    static const char* const kPanelNames[11];
 
   private:
     World& world_;

@@ -5,9 +5,11 @@
 #include "game/PanelGame.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/store/SettingsBatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
+#include "player/RunRecords.h"
 #include "services/AudioManager.h"
 
 REGISTER_COMPONENT(PanelAgain);
@@ -31,10 +33,16 @@ void PanelAgain::OnEnable() {
 }
 
 void PanelAgain::ResetGame() {
-    if (PanelGame* game = PanelGame::Instance())
+    // The run's record and the fresh start are one change.
+    SettingsBatch batch;
+    if (PanelGame* game = PanelGame::Instance()) {
+        // Starting over ends the run: its record is the level it failed and what it had banked.
+        if (!game->tumble() && game->curLvData)
+            RunRecords::EndRun(game->curLvData->Level(), game->BankedScore());
         game->StartOver();
-    else
+    } else {
         PlayerData::I().SetProgress(0, 0);
+    }
     Hide();
     PanelGame::Show();
     if (PanelGame* game = PanelGame::Instance()) game->StartGame();

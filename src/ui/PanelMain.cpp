@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
 #include "ui/GameUtil.h"
+#include "ui/PanelRecords.h"
 #include "ui/PanelSet.h"
 
 REGISTER_COMPONENT(PanelMain);
@@ -44,6 +45,11 @@ void PanelMain::Start() {
             if (PanelMain* p = me.get()) p->OnClickQuit();
         });
     }
+    if (Button* records = BtnRecords.get())
+        records->AddListener([] {
+            GameUtil::PlayTap();
+            PanelRecords::Show();
+        });
 }
 
 void PanelMain::OnEnable() {
@@ -90,6 +96,7 @@ void PanelMain::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "BtnSet", BtnSet);
     ctx.read(j, "BtnStart", BtnStart);
     ctx.read(j, "BtnTumble", BtnTumble);
+    ctx.read(j, "BtnRecords", BtnRecords);
     ctx.read(j, "startLevel", startLevel);
     ctx.read(j, "tumbleLevel", tumbleLevel);
     ctx.read(j, "BtnQuit", BtnQuit);

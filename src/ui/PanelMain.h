@@ -15,6 +15,7 @@ class PanelMain : public Singleton<PanelMain> {
     Ref<Button> BtnSet;
     Ref<Button> BtnStart;
     Ref<Button> BtnTumble;
+    Ref<Button> BtnRecords;
     Ref<Text> startLevel;
     Ref<Text> tumbleLevel;
     Ref<Button> BtnQuit;  // optional

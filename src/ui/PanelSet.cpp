@@ -1,7 +1,5 @@
 #include "ui/PanelSet.h"
 
-#include "services/ButtonBinding.h"
-
 #include <functional>
 #include <stdexcept>
 
@@ -9,8 +7,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Button.h"
+#include "services/ButtonBinding.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
+#include "ui/PanelGuide.h"
 #include "ui/SettingsSwitches.h"
 
 REGISTER_COMPONENT(PanelSet);
@@ -39,6 +39,12 @@ void PanelSet::Start() {
         GameUtil::PlayTap();
         GameSettings::OpenPrivacy();
     });
+    // How to play, again, whenever the player wants it; it opens over the settings.
+    if (Button* how = btnHowTo.get())
+        how->AddListener([] {
+            GameUtil::PlayTap();
+            PanelGuide::Show();
+        });
     bind(btnMusic, "btnMusic",
          [](PanelSet& p) { SettingsSwitches::ToggleMusic(p.btnMusic.get(), p.btnShake.get()); });
     bind(btnShake, "btnShake",
@@ -51,4 +57,5 @@ void PanelSet::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "btnTerms", btnTerms);
     ctx.read(j, "btnMusic", btnMusic);
     ctx.read(j, "btnShake", btnShake);
+    ctx.read(j, "btnHowTo", btnHowTo);
 }

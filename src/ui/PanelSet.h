@@ -14,6 +14,7 @@ class PanelSet : public Singleton<PanelSet> {
     Ref<Button> btnTerms;
     Ref<Button> btnMusic;
     Ref<Button> btnShake;
+    Ref<Button> btnHowTo;
 
     void OnEnable() override;
     void Start() override;

@@ -1,5 +1,7 @@
 #include "platform/store/MemorySettingsStore.h"
 
+#include <algorithm>
+
 int MemorySettingsStore::GetInt(const std::string& key, int def) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return def;
@@ -36,4 +38,11 @@ bool MemorySettingsStore::EndBatch() {
     changes_.push_back(std::move(open_));
     open_.clear();
     return true;
+}
+
+void MemorySettingsStore::AddRun(const StoredRun& run, int keep) {
+    runs_.push_back(run);
+    std::stable_sort(runs_.begin(), runs_.end(), SettingsStore::RanksBefore);
+    if (runs_.size() > static_cast<size_t>(std::max(0, keep))) runs_.resize(std::max(0, keep));
+    ++writes_;
 }

@@ -21,6 +21,8 @@ class MemorySettingsStore : public SettingsStore {
     bool HasKey(const std::string& key) override { return entries_.count(key) != 0; }
     void DeleteKey(const std::string& key) override { entries_.erase(key); }
     void BeginBatch() override { ++depth_; }
+    void AddRun(const StoredRun& run, int keep) override;
+    std::vector<StoredRun> Runs() override { return runs_; }
     bool EndBatch() override;
     int writes() const { return writes_; }
     const std::map<std::string, Value>& entries() const { return entries_; }
@@ -34,4 +36,5 @@ class MemorySettingsStore : public SettingsStore {
     int depth_ = 0;
     std::set<std::string> open_;
     std::vector<std::set<std::string>> changes_;
+    std::vector<StoredRun> runs_;
 };

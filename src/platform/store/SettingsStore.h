@@ -1,6 +1,15 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+// One finished run of the player's: the level reached, the banked score, and when it ended.
+struct StoredRun {
+    int level = 0;
+    int score = 0;
+    std::string date;
+    bool operator==(const StoredRun&) const = default;
+};
 
 // The key-value settings store: integer, float and string entries by key.
 class SettingsStore {
@@ -19,4 +28,14 @@ class SettingsStore {
     // SettingsBatch is the way to use them.
     virtual void BeginBatch() {}
     virtual bool EndBatch() { return true; }
+
+    // Finished runs, kept apart from the entries: adding one keeps the `keep` best (the highest
+    // level, then the highest score, then the earlier run). An added run is stored with the
+    // batch around it, if any. Runs() lists them best first.
+    virtual void AddRun(const StoredRun& run, int keep) = 0;
+    virtual std::vector<StoredRun> Runs() = 0;
+    // The order of Runs(): whether `a` ranks before `b` (ties keep the order they came in).
+    static bool RanksBefore(const StoredRun& a, const StoredRun& b) {
+        return a.level != b.level ? a.level > b.level : a.score > b.score;
+    }
 };

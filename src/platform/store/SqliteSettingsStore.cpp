@@ -62,6 +62,38 @@ std::string uriPath(const fs::path& p) {
     return out;
 }
 
+// Inside the open transaction: the table made on the first run, the runs added, and all but
+// the `keep` best removed (ranked as SettingsStore::RanksBefore, the earlier run first on a tie).
+bool writeRuns(sqlite3* db, const std::vector<StoredRun>& runs, int keep) {
+    std::string err;
+    if (exec(db,
+             "CREATE TABLE IF NOT EXISTS runs ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " level INTEGER NOT NULL,"
+             " score INTEGER NOT NULL,"
+             " date TEXT NOT NULL);",
+             err) != SQLITE_OK)
+        return false;
+    for (const StoredRun& r : runs) {
+        Stmt st;
+        if (sqlite3_prepare_v2(db, "INSERT INTO runs (level, score, date) VALUES (?1, ?2, ?3);", -1,
+                               &st.s, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_int(st.s, 1, r.level);
+        sqlite3_bind_int(st.s, 2, r.score);
+        sqlite3_bind_text(st.s, 3, r.date.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st.s) != SQLITE_DONE) return false;
+    }
+    Stmt prune;
+    if (sqlite3_prepare_v2(db,
+                           "DELETE FROM runs WHERE id NOT IN (SELECT id FROM runs ORDER BY "
+                           "level DESC, score DESC, id ASC LIMIT ?1);",
+                           -1, &prune.s, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_int(prune.s, 1, keep);
+    return sqlite3_step(prune.s) == SQLITE_DONE;
+}
+
 constexpr const char* kCreateTable =
     "CREATE TABLE entries ("
     " key TEXT PRIMARY KEY,"
@@ -440,9 +472,10 @@ void SqliteSettingsStore::put(const std::string& key, Pending value) {
 }
 
 bool SqliteSettingsStore::flush() {
-    if (pending_.empty()) return true;
+    if (pending_.empty() && pendingRuns_.empty()) return true;
     std::string keys;
     for (auto& [k, v] : pending_) keys += (keys.empty() ? "'" : ", '") + k + "'";
+    if (!pendingRuns_.empty()) keys += (keys.empty() ? "" : ", ") + std::string("a finished run");
     if (mode_ != Mode::ReadWrite) {
         // The store may have been freed since: try again, briefly, without moving anything.
         std::string why;
@@ -488,6 +521,7 @@ bool SqliteSettingsStore::flush() {
         }
         ok = sqlite3_step(st.s) == SQLITE_DONE;
     }
+    if (ok && !pendingRuns_.empty()) ok = writeRuns(db_, pendingRuns_, runsKept_);
     if (ok) ok = exec(db_, "COMMIT;", err) == SQLITE_OK;
     if (!ok) {
         std::string why = sqlite3_errmsg(db_);
@@ -498,5 +532,30 @@ bool SqliteSettingsStore::flush() {
         return false;
     }
     pending_.clear();
+    pendingRuns_.clear();
     return true;
+}
+
+void SqliteSettingsStore::AddRun(const StoredRun& run, int keep) {
+    pendingRuns_.push_back(run);
+    runsKept_ = std::max(0, keep);
+    if (batchDepth_ == 0) flush();
+}
+
+std::vector<StoredRun> SqliteSettingsStore::Runs() {
+    std::vector<StoredRun> out;
+    Stmt st;
+    // No table yet is no run yet.
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT level, score, date FROM runs ORDER BY id;", -1,
+                                  &st.s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st.s) == SQLITE_ROW) {
+            auto* d = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
+            out.push_back({sqlite3_column_int(st.s, 0), sqlite3_column_int(st.s, 1), d ? d : ""});
+        }
+    }
+    // Runs that could not be written yet count as well.
+    out.insert(out.end(), pendingRuns_.begin(), pendingRuns_.end());
+    std::stable_sort(out.begin(), out.end(), SettingsStore::RanksBefore);
+    if (out.size() > static_cast<size_t>(runsKept_)) out.resize(runsKept_);
+    return out;
 }

@@ -10,7 +10,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The durable store: settings.db in the data folder, one table `entries(key, kind, value)`,
+// The durable store: settings.db in the data folder, the table `entries(key, kind, value)` and,
+// from the first finished run on, `runs(id, level, score, date)`,
 // WAL journal, and every write (or batch of writes) its own transaction synced to disk before
 // it returns, so a kill at any moment loses nothing already written and never splits a batch.
 //
@@ -41,6 +42,8 @@ class SqliteSettingsStore : public SettingsStore {
     void DeleteKey(const std::string& key) override;
     void BeginBatch() override;
     bool EndBatch() override;
+    void AddRun(const StoredRun& run, int keep) override;
+    std::vector<StoredRun> Runs() override;
 
     bool recoveredFromCorruption() const { return recovered_; }
     // False while changes cannot be written to the file (held by another program, read-only).
@@ -70,4 +73,7 @@ class SqliteSettingsStore : public SettingsStore {
     bool recovered_ = false;
     int batchDepth_ = 0;
     std::map<std::string, Pending> pending_;
+    // Runs not yet on disk, and how many the table keeps.
+    std::vector<StoredRun> pendingRuns_;
+    int runsKept_ = 10;
 };

@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "services/Singleton.h"
+
+class Button;
+class GameObject;
+class Text;
+
+// The records, opened from the main menu: the best run (the highest level reached, with its
+// banked score and date) and the ten best runs, best first.
+class PanelRecords : public Singleton<PanelRecords> {
+    CP_COMPONENT(PanelRecords)
+  public:
+    Ref<Text> bestLevel;
+    Ref<Text> bestScore;
+    Ref<Text> bestDate;
+    Ref<GameObject> rows;   // row1 ... row10, each with rank, level, score and date labels
+    Ref<GameObject> empty;  // shown while there is no run yet
+    Ref<Button> close;
+
+    void Start() override;
+    void OnEnable() override;
+    void Deserialize(const Json& j, LoadContext& ctx) override;
+};
