@@ -8,7 +8,6 @@
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerData.h"
 #include "services/AudioManager.h"
 
 REGISTER_COMPONENT(GoalMarker);
@@ -21,7 +20,7 @@ void GoalMarker::Awake() {
 void GoalMarker::Update() {
     PanelGame* game = PanelGame::Instance();
     const LevelsData* level = game ? game->curLvData.get() : nullptr;
-    int now = PlayerData::I().ScoreTemp();
+    int now = game ? game->RunningScore() : 0;
     if (level && level == level_ && last_ < level->Target_Score() && now >= level->Target_Score())
         flash();
     level_ = level;

@@ -179,6 +179,7 @@ void PanelGame::initLevel() {
     if (tm) {
         // Tumble deals into its jar; the balls join the list as they drop in.
         setRunningScore(BankedScore());
+        startScore_ = BankedScore();
         ballsParent = Ref<GameObject>(tm->MakeBoard(root, *curLvData));
         mLeftBalls.clear();
         tm->RefreshButtons();
@@ -191,6 +192,7 @@ void PanelGame::initLevel() {
     ballsParent = Ref<GameObject>(buildBoard(*root));
     // Only once there is a board: a level that cannot be set up stores nothing.
     setRunningScore(BankedScore());
+    startScore_ = BankedScore();
 
     InitBalls();
     nextCheckTime = now() + 10.0f;

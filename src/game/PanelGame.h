@@ -65,6 +65,9 @@ class PanelGame : public Singleton<PanelGame> {
     int ProgressLevel() const;
     int BankedScore() const;
     int RunningScore() const;
+    // The banked score the level was set up with: what the level itself scored is the running
+    // score minus this (the win card).
+    int32_t levelStartScore() const { return startScore_; }
     // Back to the first level with nothing banked (the fail panel's restart).
     void StartOver();
     // A tapped cluster of two or more popped with this tier.
@@ -137,6 +140,7 @@ class PanelGame : public Singleton<PanelGame> {
     std::vector<Ref<LightingHandle>> lines;
     int32_t tempScoreCurrent = 0;
     bool hasEnd = false;
+    int32_t startScore_ = 0;
     bool waitSameLighting = false;
     SequenceHandle chain_;
     std::shared_ptr<Tween> counting_;

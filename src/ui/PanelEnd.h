@@ -1,19 +1,40 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "platform/core/Ref.h"
 #include "services/Singleton.h"
 
 class Button;
+class Image;
 class Text;
 
-// The won-level card: the balls left on the board and their bonus, and the way on.
+// The won-level card: what the level scored, the balls left and their bonus, the new total,
+// one to three stars by how far the level's points went past what it needed, and the way on.
 class PanelEnd : public Singleton<PanelEnd> {
     CP_COMPONENT(PanelEnd)
   public:
+    Ref<Text> levelScore;
     Ref<Text> remainBallsCount;
     Ref<Text> remainBallsScore;
+    Ref<Text> totalScore;
+    std::array<Ref<Image>, 3> stars;
     Ref<Button> btnNextLevel;
+
+    // Points past the need that earn the second and third star: a quarter more, and half more.
+    static constexpr double kTwoStars = 1.25;
+    static constexpr double kThreeStars = 1.5;
+    // Stars for a level that needed `needed` points and scored `points` (a won level: at least
+    // one; a level entered with its goal already banked needed nothing and earns three).
+    static int StarsFor(int32_t points, int32_t needed);
+    int shownStars() const { return stars_; }
 
     void Start() override;
     void OnEnable() override;
+    void Update() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
+
+  private:
+    int stars_ = 0;
+    float shownFor_ = 0;  // seconds the card has been up: the lit stars pop in one by one
 };

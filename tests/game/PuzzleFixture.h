@@ -178,8 +178,16 @@ class PuzzleFixture : public WorldFixture {
         writeAsset("Prefabs/UI/PanelEnd.json",
                    R"({"name": "PanelEnd", "rect": {"size": [1080, 1920]},
             "components": [{"type": "Image"}, {"type": "PanelEnd", "remainBallsCount": "@remainBallsCount",
-              "remainBallsScore": "@remainBallsScore", "btnNextLevel": "@btnNextLevel"}],
-            "children": [{"name": "remainBallsCount", "components": [{"type": "Text"}]},
+              "remainBallsScore": "@remainBallsScore", "btnNextLevel": "@btnNextLevel",
+              "levelScore": "@levelScore", "totalScore": "@totalScore",
+              "star1": "@stars/star1", "star2": "@stars/star2", "star3": "@stars/star3"}],
+            "children": [{"name": "levelScore", "components": [{"type": "Text"}]},
+                         {"name": "totalScore", "components": [{"type": "Text"}]},
+                         {"name": "stars", "children": [
+                           {"name": "star1", "components": [{"type": "Image"}]},
+                           {"name": "star2", "components": [{"type": "Image"}]},
+                           {"name": "star3", "components": [{"type": "Image"}]}]},
+                         {"name": "remainBallsCount", "components": [{"type": "Text"}]},
                          {"name": "remainBallsScore", "components": [{"type": "Text"}]},
                          {"name": "btnNextLevel", "rect": {"pos": [0, -400], "size": [400, 150]},
                           "components": [{"type": "Image"}, {"type": "Button"}]}]})");

@@ -57,6 +57,7 @@ const SpriteSize kSprites[] = {
     {"icon_gear", 128, 128},
     {"icon_hand", 128, 128},
     {"icon_check", 128, 128},
+    {"icon_star", 128, 128},
     {"icon_globe", 128, 128},
     {"btn_primary", 256, 128},
     {"btn_secondary", 256, 128},

@@ -1,4 +1,5 @@
 #include "game/PuzzleFixture.h"
+#include "platform/ui/Image.h"
 #include "ui/PanelEnd.h"
 
 class PanelEndTest : public PuzzleFixture {
@@ -49,4 +50,37 @@ TEST_F(PanelEndTest, NextLevelTapsHidesAndSetsUpTheAdvancedLevel) {
     EXPECT_EQ(p->remainBallsScore->text, "850");
     EXPECT_EQ(PlayerData::I().Score(), 1910);
     EXPECT_EQ(PlayerData::I().CurrLevel(), 2);
+}
+
+TEST_F(PanelEndTest, TheCardShowsTheLevelsPointsTheNewTotalAndItsStarsPopInOneByOne) {
+    // Level 2 needs 1500 - 1000 = 500 from a banked 1000; its 5 balls left give 850: 1.7 times.
+    PlayerData::I().SetProgress(1, 1000);
+    winLevel();
+    PanelEnd* p = PanelEnd::Instance();
+    ASSERT_TRUE(p->gameObject()->activeInHierarchy());
+    EXPECT_EQ(p->levelScore->text, "850");
+    EXPECT_EQ(p->remainBallsScore->text, "850");
+    EXPECT_EQ(p->totalScore->text, "1850");
+    EXPECT_EQ(p->shownStars(), 3);
+    // The card came up within the last frames; the stars light 0.3 s in, a quarter second apart.
+    auto lit = [&] {
+        int n = 0;
+        for (auto& s : p->stars) n += s->color.r > 0.9f;
+        return n;
+    };
+    int before = lit();
+    EXPECT_LE(before, 1);
+    seconds(1.2);
+    EXPECT_EQ(lit(), 3);
+    for (auto& s : p->stars) EXPECT_FLOAT_EQ(s->gameObject()->localScale().x, 1) << "at rest";
+}
+
+TEST(PanelEndStarsTest, StarsGrowWithThePointsPastTheNeed) {
+    struct Case {
+        int points, needed, stars;
+    } cases[] = {{500, 500, 1}, {624, 500, 1},  {625, 500, 2}, {749, 500, 2},
+                 {750, 500, 3}, {4000, 500, 3}, {100, 0, 3},   {100, -40, 3}};
+    for (auto& c : cases)
+        EXPECT_EQ(PanelEnd::StarsFor(c.points, c.needed), c.stars)
+            << c.points << " of " << c.needed;
 }

@@ -23,6 +23,11 @@ float Check(V2 p) {
     return SdPolyline(p, {{-0.56f, 0.02f}, {-0.18f, -0.38f}, {0.6f, 0.44f}}, 0.14f);
 }
 
+// The win card's rating star, drawn round-cornered so it reads at a glance.
+float Star(V2 p) {
+    return SdStar(p - V2(0, -0.06f), 0.92f, 5, 2.6f) - 0.06f;
+}
+
 float Home(V2 p) {
     float roof = SdPolyline(p, {{-0.72f, -0.02f}, {0, 0.66f}, {0.72f, -0.02f}}, 0.11f);
     float body = SdRoundBox(p - V2(0, -0.34f), V2(0.48f, 0.36f), 0.08f);
@@ -127,6 +132,7 @@ void AddIconSprites(std::vector<SpriteDef>& out) {
     out.push_back(WhiteIcon("icon_play", Play));
     out.push_back(WhiteIcon("icon_close", Close));
     out.push_back(WhiteIcon("icon_check", Check));
+    out.push_back(WhiteIcon("icon_star", Star));
     out.push_back(WhiteIcon("icon_home", Home));
     out.push_back(WhiteIcon("icon_restart", Restart));
     out.push_back(WhiteIcon("icon_gear", Gear));
