@@ -6,6 +6,7 @@
 
 #include "game/BallType.h"
 #include "game/LevelsData.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "services/Singleton.h"
@@ -52,6 +53,11 @@ class PanelGame : public Singleton<PanelGame> {
     static constexpr int32_t kPropBomb = 1;
     static constexpr int32_t kPropFresh = 2;
     static constexpr int32_t kPropSame = 3;
+    static constexpr float kArmedScale = 1.12f;
+    static constexpr Color kArmedColor{1.0f, 0.86f, 0.35f, 1};
+    static constexpr float kDropFadeSeconds = 0.35f;
+    // The button of the waiting aimed power-up, none when nothing waits.
+    Button* armedButton() const;
 
     void StartGame();
     // Which way the next levels are played: Tumble's jar, or the classic board (the default).
@@ -122,6 +128,12 @@ class PanelGame : public Singleton<PanelGame> {
     void CheckGameOver();
     void LevelFinished();
     void aim();
+    // The waiting aimed power-up put back (its icon removed, its button at rest), or dropped on
+    // nothing (its icon fades).
+    void disarm();
+    void fadeIcon();
+    void restoreArmedButton();
+    bool pressOnPowerUpButton() const;
     void UsingBomb();
     void UsingSame();
     void IsUsingFresh();
@@ -141,6 +153,10 @@ class PanelGame : public Singleton<PanelGame> {
     int32_t tempScoreCurrent = 0;
     bool hasEnd = false;
     int32_t startScore_ = 0;
+    // The button of the waiting aimed power-up looks armed: bigger and lit.
+    Ref<Button> armedButton_;
+    Vec3 armedRestScale_{1, 1, 1};
+    Color armedRestColor_{1, 1, 1, 1};
     bool waitSameLighting = false;
     SequenceHandle chain_;
     std::shared_ptr<Tween> counting_;

@@ -11,10 +11,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Tween.h"
+#include "platform/core/TweenManager.h"
 #include "platform/core/World.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -32,15 +35,78 @@ void noPointerHits(GameObject* g) {
 }  // namespace
 
 void PanelGame::arm(const Ref<Button>& button, const char* name, int32_t prop) {
+    // Pressed again while it waits: put it back, and taps count again.
+    if (propIcon && propType == prop) {
+        play("tap");
+        disarm();
+        gm().canPlay = true;
+        return;
+    }
     if (!mayUsePowerUp(button)) return;
     play("tap");
+    // Another one was waiting: this one takes its place.
+    if (propIcon) disarm();
     GameObject* first = button ? button->gameObject()->GetChild(0) : nullptr;
     if (!first) throw std::runtime_error(std::string(name) + " has no icon child");
     GameObject* icon = world().Instantiate(*first, gameObject());
+    // At the button at once: on a phone the pointer does not move before the next tap.
+    icon->setPosition(first->position());
     propIcon = Ref<GameObject>(icon);
     noPointerHits(icon);
     propType = prop;
     gm().canPlay = false;
+    armedButton_ = button;
+    if (Button* b = button.get()) {
+        GameObject* g = b->gameObject();
+        armedRestScale_ = g->localScale();
+        g->setLocalScale({armedRestScale_.x * kArmedScale, armedRestScale_.y * kArmedScale, 1});
+        if (Image* img = g->GetComponent<Image>()) {
+            armedRestColor_ = img->color;
+            img->color = kArmedColor;
+        }
+    }
+}
+
+Button* PanelGame::armedButton() const {
+    return armedButton_.get();
+}
+
+void PanelGame::disarm() {
+    if (GameObject* icon = propIcon.get()) world().Destroy(icon);
+    propIcon.reset();
+    restoreArmedButton();
+}
+
+void PanelGame::restoreArmedButton() {
+    if (Button* b = armedButton_.get()) {
+        GameObject* g = b->gameObject();
+        g->setLocalScale(armedRestScale_);
+        if (Image* img = g->GetComponent<Image>()) img->color = armedRestColor_;
+    }
+    armedButton_.reset();
+}
+
+void PanelGame::fadeIcon() {
+    // A drop on nothing: the icon fades where it fell instead of vanishing unexplained.
+    GameObject* icon = propIcon.get();
+    propIcon.reset();
+    restoreArmedButton();
+    if (!icon) return;
+    for (Graphic* g : icon->GetComponentsInChildren<Graphic>(true))
+        TweenManager::Fade(g, 0, kDropFadeSeconds);
+    TweenManager::Scale(icon, icon->localScale() * 0.6f, kDropFadeSeconds);
+    world().Destroy(icon, kDropFadeSeconds);
+}
+
+bool PanelGame::pressOnPowerUpButton() const {
+    Vec2 screen = Input::mousePosition();
+    Camera* cam = Camera::main();
+    Vec2 at = cam ? cam->ScreenToWorldPoint(screen).xy() : screen * Canvas::kWorldPerUnit;
+    for (const Ref<Button>* r : {&mBtnBomb, &mBtnFresh, &mBtnSame, &mBtnAll, &mBtnPause})
+        if (Button* b = r->get();
+            b && b->gameObject()->activeInHierarchy() && b->gameObject()->ContainsWorldPoint(at))
+            return true;
+    return false;
 }
 
 void PanelGame::OnClickBtnBomb() {
@@ -59,7 +125,8 @@ void PanelGame::aim() {
         if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, Input::mousePosition(),
                                                                      Camera::main(), p))
             icon->setAnchoredPosition(p);
-    if (Input::GetMouseButtonDown(0)) {
+    // A press on a power-up button is the button's: its click disarms or switches.
+    if (Input::GetMouseButtonDown(0) && !pressOnPowerUpButton()) {
         if (propType == kPropSame)
             UsingSame();
         else if (propType == kPropBomb)
@@ -73,10 +140,11 @@ void PanelGame::UsingBomb() {
     auto dropIcon = [&] {
         if (icon) world().Destroy(icon);
         propIcon.reset();
+        restoreArmedButton();
     };
     if (!g.propInBall) {
         g.canPlay = true;
-        dropIcon();
+        fadeIcon();
         return;
     }
     Vec2 at = icon->position().xy();
@@ -92,7 +160,7 @@ void PanelGame::UsingBomb() {
         }
     }
     if (hits.empty()) {
-        dropIcon();
+        fadeIcon();
         g.canPlay = true;
         return;
     }
@@ -112,9 +180,12 @@ void PanelGame::UsingBomb() {
 }
 
 void PanelGame::UsingSame() {
+    bool onBall = static_cast<bool>(gm().propInBall);
     chain_ = StartCoroutine(StartLightingSame());
-    if (GameObject* icon = propIcon.get()) world().Destroy(icon);
-    propIcon.reset();
+    if (onBall)
+        disarm();
+    else
+        fadeIcon();
 }
 
 Sequence PanelGame::StartLightingSame() {
