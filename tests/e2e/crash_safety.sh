@@ -178,8 +178,12 @@ def traced_run(folder, seed, commands, inject=None):
     if inject is not None:
         opts += ["-e", "inject=fdatasync:signal=SIGKILL:when=%d" % inject]
     script = commands[0] + "\n" + "".join(c + "\ndump\n" for c in commands[1:]) + "quit\n"
+    # The leak checker of a sanitizer build cannot run under a tracer; the other checks can.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     p = subprocess.run(opts + [binary, "--headless", "--script", "-", "--assets", assets, "--data-dir", folder,
-                               "--seed", str(seed)], input=script, capture_output=True, text=True, timeout=120)
+                               "--seed", str(seed)], input=script, capture_output=True, text=True, timeout=120,
+                       env=env)
     out = p.stdout
     ends, at = [], 0
     for line in out.splitlines(keepends=True):
@@ -239,8 +243,8 @@ def kill_at_every_sync_of_a_won_level():
 start = time.monotonic()
 if strace_works():
     n_during, n_after = kill_at_every_sync_of_a_won_level()
-    print("won level: killed at each of its %d syncs and %d after it; every restart found a pair of the "
-          "reference (%.1f s)" % (n_during, n_after, time.monotonic() - start))
+    print("won level: killed at each sync of the winning step (%d) and the first one after it (%d); every "
+          "restart found a pair of the reference (%.1f s)" % (n_during, n_after, time.monotonic() - start))
 else:
     print("SKIP (kills at each sync): strace cannot trace here")
 

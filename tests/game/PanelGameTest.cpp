@@ -1,3 +1,4 @@
+#include <climits>
 #include <set>
 
 #include "game/LevelEvents.h"
@@ -354,6 +355,18 @@ TEST_F(PanelGameTest, AnEmptyBoardGivesTheFullBonusFromTheFlyPoint) {
     step();
     EXPECT_EQ(PlayerData::I().CurrLevel(), 1);
     EXPECT_EQ(PlayerData::I().Score(), 1175);
+}
+
+// A banked score at the top of the range (a stored value) stays there through pops and the
+// bonus: it never wraps to a negative score.
+TEST_F(PanelGameTest, AScoreAtTheTopOfTheRangeNeverWraps) {
+    PlayerData::I().SetScore(INT_MAX - 30);
+    board({"BB"}, 1000);
+    tap(at(0, 0));
+    seconds(6);
+    EXPECT_EQ(PlayerData::I().CurrLevel(), 1);
+    EXPECT_EQ(PlayerData::I().Score(), INT_MAX);
+    EXPECT_EQ(PlayerData::I().ScoreTemp(), INT_MAX);
 }
 
 TEST_F(PanelGameTest, OnePointBelowTheTargetFailsAndStoresNothing) {

@@ -115,7 +115,7 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& file, int busyMs)
             // Someone else's store, or ours in another copy of the game: it is fine, only busy.
             close();
             std::string roWhy;
-            if (openReadOnly(roWhy)) {
+            if (openReadOnly(busyMs_, roWhy)) {
                 mode_ = Mode::ReadOnly;
                 Log::Warning(name + " is in use by another program (" + why +
                              "); opened it read-only: progress is shown, and changes are kept "
@@ -131,7 +131,7 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& file, int busyMs)
         case Verdict::Unwritable: {
             close();
             std::string roWhy;
-            if (openReadOnly(roWhy)) {
+            if (openReadOnly(busyMs_, roWhy)) {
                 mode_ = Mode::ReadOnly;
                 Log::Warning(name + " cannot be written (" + why +
                              "); read it as it is: changes made now are not kept");
@@ -196,7 +196,7 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::openWritable(int busyMs, std::
     return Verdict::Ok;
 }
 
-bool SqliteSettingsStore::openReadOnly(std::string& why) {
+bool SqliteSettingsStore::openReadOnly(int busyMs, std::string& why) {
     // A WAL store needs its shared-memory file; in a read-only folder where none can be made,
     // the file is read as immutable (nobody can write there either).
     for (bool immutable : {false, true}) {
@@ -209,7 +209,7 @@ bool SqliteSettingsStore::openReadOnly(std::string& why) {
             continue;
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, busyMs_);
+        sqlite3_busy_timeout(db_, busyMs);
         std::string err;
         Verdict v = checkContents(err);
         if (v == Verdict::Ok) {
@@ -480,12 +480,15 @@ bool SqliteSettingsStore::flush() {
         // The store may have been freed since: try again, briefly, without moving anything.
         std::string why;
         close();
-        if (openWritable(std::min(busyMs_, 100), why) == Verdict::Ok) {
+        // Briefly: a change must not stall the game while the store stays busy.
+        const int retryMs = std::min(busyMs_, 100);
+        if (openWritable(retryMs, why) == Verdict::Ok) {
             mode_ = Mode::ReadWrite;
             Log::Info("settings store '" + file_.string() + "' can be written again");
         } else {
             close();
-            openReadOnly(why);
+            std::string roWhy;
+            openReadOnly(retryMs, roWhy);
             Log::Error("settings store write of " + keys +
                        " failed: the store cannot be written (" + why +
                        "); kept in memory and tried again with the next change");

@@ -58,7 +58,7 @@ class SqliteSettingsStore : public SettingsStore {
     using Pending = std::variant<Deleted, int, double, std::string>;
 
     Verdict openWritable(int busyMs, std::string& why);
-    bool openReadOnly(std::string& why);
+    bool openReadOnly(int busyMs, std::string& why);
     Verdict checkContents(std::string& why);
     bool moveAside(std::filesystem::path& aside, std::string& why);
     void close();
