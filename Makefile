@@ -2,7 +2,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz clean
+WEB_DIR ?= build-web
+PORT ?= 8080
+
+.PHONY: all deps configure build run test bench fuzz clean web web-serve
 
 all: build
 
@@ -18,8 +21,16 @@ build: configure
 run: build
 	./$(BUILD_DIR)/clusterpop $(ARGS)
 
-test: build
+test: build web
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The browser build (emscripten, installed when missing as root) into $(WEB_DIR)/site.
+web: configure
+	@cmake --build $(BUILD_DIR) --target assets_gen -j$(JOBS)
+	@JOBS=$(JOBS) bash tools/web/build.sh $(WEB_DIR)
+
+web-serve: web
+	@node tools/web/serve.mjs $(WEB_DIR)/site $(PORT)
 
 bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh $(BUILD_DIR); else echo "no benchmarks yet"; fi
@@ -31,4 +42,4 @@ fuzz: deps
 	@FUZZ_INSTALL=1 FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WEB_DIR)/game $(WEB_DIR)/site

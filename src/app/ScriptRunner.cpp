@@ -50,108 +50,135 @@ Vec2 ScriptRunner::CentreOf(const GameObject& obj) {
     return world * (1.0f / Canvas::kWorldPerUnit);
 }
 
-bool ScriptRunner::frames(int n) {
-    for (int i = 0; i < n; ++i)
-        // The game's own Quit ends the run as closing the window does.
-        if (!hooks_.runFrame() || world_.quitRequested()) {
-            closed_ = true;
-            return false;
-        }
-    return true;
+void ScriptRunner::press(Vec2 p) {
+    steps_.push_back({static_cast<int>(PointerEvent::Kind::Down), p, std::nullopt});
+    steps_.push_back({static_cast<int>(PointerEvent::Kind::Up), p, std::nullopt});
 }
 
-bool ScriptRunner::pointer(int kind, Vec2 p) {
-    world_.input().Queue(PointerEvent{static_cast<PointerEvent::Kind>(kind), p});
-    return frames(1);
+bool ScriptRunner::busy() const {
+    return !steps_.empty() || framesLeft_ > 0 || (until_ && world_.time() < *until_);
+}
+
+void ScriptRunner::BeforeFrame() {
+    if (!steps_.empty()) {
+        FrameStep s = steps_.front();
+        steps_.pop_front();
+        if (s.kind)
+            world_.input().Queue(PointerEvent{static_cast<PointerEvent::Kind>(*s.kind), s.point});
+        if (s.key) world_.input().QueueKey(*s.key);
+    } else if (framesLeft_ > 0) {
+        --framesLeft_;
+    }
+}
+
+void ScriptRunner::Cancel() {
+    steps_.clear();
+    framesLeft_ = 0;
+    until_.reset();
+}
+
+bool ScriptRunner::Start(const std::string& line, int lineNo, std::string& output,
+                         std::string& error) {
+    Cancel();
+    auto fail = [&](const std::string& why) {
+        error = "script line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    auto w = words(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    const std::string& cmd = w[0];
+    auto args = w.size() - 1;
+    if (cmd == "frames") {
+        long long n = 0;
+        if (args != 1 || !count(w[1], INT_MAX, n))
+            return fail("frames needs a count of frames from 0 to " + std::to_string(INT_MAX));
+        framesLeft_ = static_cast<long>(n);
+    } else if (cmd == "seconds") {
+        double s = 0;
+        if (args != 1 || !number(w[1], s) || s < 0 || s > kMaxSeconds)
+            return fail("seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<long long>(kMaxSeconds)));
+        until_ = world_.time() + s - 1e-7;
+    } else if (cmd == "click") {
+        // The path is the rest of the line: object names may hold spaces.
+        std::string path = line.substr(line.find("click") + 5);
+        path.erase(0, path.find_first_not_of(" \t"));
+        path.erase(path.find_last_not_of(" \t\r") + 1);
+        if (path.empty()) return fail("click needs the path of an object");
+        GameObject* g = world_.Find(path);
+        if (!g) return fail("no active object at '" + path + "'");
+        press(CentreOf(*g));
+    } else if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "move") {
+        double x = 0, y = 0;
+        if (args != 2 || !number(w[1], x) || !number(w[2], y)) return fail(cmd + " needs X and Y");
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (cmd == "tap") {
+            press(p);
+        } else {
+            auto k = cmd == "down" ? PointerEvent::Kind::Down
+                     : cmd == "up" ? PointerEvent::Kind::Up
+                                   : PointerEvent::Kind::Move;
+            steps_.push_back({static_cast<int>(k), p, std::nullopt});
+        }
+    } else if (cmd == "tapball") {
+        long long i = 0;
+        if (args != 1 || !count(w[1], INT_MAX, i)) return fail("tapball needs a ball index");
+        std::optional<Vec2> p =
+            hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
+        if (!p) return fail("there is no ball " + w[1] + " on the board");
+        press(*p);
+    } else if (cmd == "key") {
+        std::optional<Key> key = args == 1 ? KeyFromName(w[1]) : std::nullopt;
+        if (!key)
+            return fail(
+                "key needs one of Left, Right, Up, Down, Return, Space, Escape, P, 1 "
+                "to 4");
+        // A press and its release: the game reads presses, so one frame sees it.
+        FrameStep step;
+        step.key = *key;
+        steps_.push_back(step);
+    } else if (cmd == "network") {
+        if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail("network needs on or off");
+        if (hooks_.setNetwork) hooks_.setNetwork(w[1] == "on");
+    } else if (cmd == "dump") {
+        if (args != 0) return fail("dump takes no arguments");
+        output = (hooks_.dump ? hooks_.dump() : std::string("{}")) + "\n";
+    } else if (cmd == "screenshot") {
+        if (args != 1) return fail("screenshot needs a file name");
+        // Nothing is drawn without a window: a silent skip would pass for a picture taken.
+        if (!hooks_.screenshot)
+            return fail("screenshot needs the windowed game; --headless draws nothing");
+        hooks_.screenshot(w[1]);
+    } else if (cmd == "quit") {
+        if (args != 0) return fail("quit takes no arguments");
+        quit_ = true;
+    } else {
+        return fail("unknown command '" + cmd + "'");
+    }
+    return true;
 }
 
 int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bool flushEach) {
     std::string line;
     int lineNo = 0;
-    auto fail = [&](const std::string& why) {
-        err << "script line " << lineNo << ": " << why << std::endl;
-        return kScriptError;
-    };
     while (!quit_ && !closed_ && std::getline(in, line)) {
         ++lineNo;
-        auto w = words(line);
-        if (w.empty() || w[0][0] == '#') continue;
-        const std::string& cmd = w[0];
-        auto args = w.size() - 1;
-        if (cmd == "frames") {
-            long long n = 0;
-            if (args != 1 || !count(w[1], INT_MAX, n))
-                return fail("frames needs a count of frames from 0 to " + std::to_string(INT_MAX));
-            frames(static_cast<int>(n));
-        } else if (cmd == "seconds") {
-            double s = 0;
-            if (args != 1 || !number(w[1], s) || s < 0 || s > kMaxSeconds)
-                return fail("seconds needs a number of seconds from 0 to " +
-                            std::to_string(static_cast<long long>(kMaxSeconds)));
-            double until = world_.time() + s - 1e-7;
-            while (world_.time() < until && frames(1)) {
-            }
-        } else if (cmd == "click") {
-            // The path is the rest of the line: object names may hold spaces.
-            std::string path = line.substr(line.find("click") + 5);
-            path.erase(0, path.find_first_not_of(" \t"));
-            path.erase(path.find_last_not_of(" \t\r") + 1);
-            if (path.empty()) return fail("click needs the path of an object");
-            GameObject* g = world_.Find(path);
-            if (!g) return fail("no active object at '" + path + "'");
-            Vec2 p = CentreOf(*g);
-            pointer(static_cast<int>(PointerEvent::Kind::Down), p) &&
-                pointer(static_cast<int>(PointerEvent::Kind::Up), p);
-        } else if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "move") {
-            double x = 0, y = 0;
-            if (args != 2 || !number(w[1], x) || !number(w[2], y))
-                return fail(cmd + " needs X and Y");
-            Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-            if (cmd == "tap") {
-                pointer(static_cast<int>(PointerEvent::Kind::Down), p) &&
-                    pointer(static_cast<int>(PointerEvent::Kind::Up), p);
-            } else {
-                auto k = cmd == "down" ? PointerEvent::Kind::Down
-                         : cmd == "up" ? PointerEvent::Kind::Up
-                                       : PointerEvent::Kind::Move;
-                pointer(static_cast<int>(k), p);
-            }
-        } else if (cmd == "tapball") {
-            long long i = 0;
-            if (args != 1 || !count(w[1], INT_MAX, i)) return fail("tapball needs a ball index");
-            std::optional<Vec2> p =
-                hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
-            if (!p) return fail("there is no ball " + w[1] + " on the board");
-            pointer(static_cast<int>(PointerEvent::Kind::Down), *p) &&
-                pointer(static_cast<int>(PointerEvent::Kind::Up), *p);
-        } else if (cmd == "key") {
-            std::optional<Key> key = args == 1 ? KeyFromName(w[1]) : std::nullopt;
-            if (!key)
-                return fail(
-                    "key needs one of Left, Right, Up, Down, Return, Space, Escape, P, 1 "
-                    "to 4");
-            // A press and its release: the game reads presses, so one frame sees it.
-            world_.input().QueueKey(*key);
-            frames(1);
-        } else if (cmd == "network") {
-            if (args != 1 || (w[1] != "on" && w[1] != "off"))
-                return fail("network needs on or off");
-            if (hooks_.setNetwork) hooks_.setNetwork(w[1] == "on");
-        } else if (cmd == "dump") {
-            if (args != 0) return fail("dump takes no arguments");
-            out << (hooks_.dump ? hooks_.dump() : std::string("{}")) << "\n";
+        std::string output, error;
+        if (!Start(line, lineNo, output, error)) {
+            err << error << std::endl;
+            return kScriptError;
+        }
+        if (!output.empty()) {
+            out << output;
             if (flushEach) out.flush();
-        } else if (cmd == "screenshot") {
-            if (args != 1) return fail("screenshot needs a file name");
-            // Nothing is drawn without a window: a silent skip would pass for a picture taken.
-            if (!hooks_.screenshot)
-                return fail("screenshot needs the windowed game; --headless draws nothing");
-            hooks_.screenshot(w[1]);
-        } else if (cmd == "quit") {
-            if (args != 0) return fail("quit takes no arguments");
-            quit_ = true;
-        } else {
-            return fail("unknown command '" + cmd + "'");
+        }
+        while (busy()) {
+            BeforeFrame();
+            // The game's own Quit ends the run as closing the window does.
+            if (!hooks_.runFrame() || world_.quitRequested()) {
+                closed_ = true;
+                Cancel();
+            }
         }
     }
     out.flush();

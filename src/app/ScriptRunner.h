@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Key.h"
 
 class World;
 
@@ -29,14 +31,33 @@ class ScriptRunner {
     int Run(std::istream& in, std::ostream& out, std::ostream& err, bool flushEach);
     bool quitRequested() const { return quit_; }
 
+    // One line at a time, for a host that cannot block in a loop of frames (the browser runs
+    // one frame per animation frame). `Start` checks and begins line number `lineNo`: false,
+    // with "script line N: reason" in `error`, for a bad line; a dump's JSON line goes to
+    // `output`. While `busy()`, the host calls `BeforeFrame()` before each frame it runs and
+    // the command is finished once `busy()` turns false. `Run` drives the same steps.
+    bool Start(const std::string& line, int lineNo, std::string& output, std::string& error);
+    bool busy() const;
+    void BeforeFrame();
+    // Drops the rest of the command in progress (the window closed under it).
+    void Cancel();
+
     // Canvas point (origin at the centre) of the centre of an object's rectangle.
     static Vec2 CentreOf(const class GameObject& obj);
 
   private:
-    bool frames(int n);
-    bool pointer(int kind, Vec2 p);
+    // One frame of a command: the pointer event queued before it, if any.
+    struct FrameStep {
+        std::optional<int> kind;
+        Vec2 point;
+        std::optional<Key> key;  // pressed and released before the frame
+    };
+    void press(Vec2 p);  // down, then up one frame later
     World& world_;
     Hooks hooks_;
+    std::deque<FrameStep> steps_;
+    long framesLeft_ = 0;          // `frames N`: plain frames still to run
+    std::optional<double> until_;  // `seconds`: frames until the game time reaches this
     bool quit_ = false;
     bool closed_ = false;
 };

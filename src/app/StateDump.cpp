@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "app/ScriptRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -11,11 +12,15 @@ const char* const StateDump::kPanelNames[11] = {
     "PanelAgain",   "PanelPause", "PanelSet",  "PanelGuide",    "PanelRecords"};
 
 namespace {
-void walk(GameObject* g, Json& texts, Json& buttons) {
+void walk(GameObject* g, Json& texts, Json& buttons, Json& centres) {
     if (!g->activeSelf()) return;
     if (auto* t = g->GetComponent<Text>()) texts[g->path()] = t->text;
-    if (g->GetComponent<Button>()) buttons.push_back(g->path());
-    for (auto* c : g->children()) walk(c, texts, buttons);
+    if (g->GetComponent<Button>()) {
+        buttons.push_back(g->path());
+        Vec2 c = ScriptRunner::CentreOf(*g);
+        centres[g->path()] = {{"x", c.x}, {"y", c.y}};
+    }
+    for (auto* c : g->children()) walk(c, texts, buttons, centres);
 }
 }  // namespace
 
@@ -51,10 +56,12 @@ Json StateDump::Build() {
     j["panels"] = panels;
     Json texts = Json::object();
     Json buttons = Json::array();
+    Json centres = Json::object();
     for (GameObject* r : world_.roots())
-        if (r->GetComponent<Canvas>()) walk(r, texts, buttons);
+        if (r->GetComponent<Canvas>()) walk(r, texts, buttons, centres);
     j["texts"] = texts;
     j["buttons"] = buttons;
+    j["buttonCentres"] = centres;
     for (auto& [key, fn] : providers_) j[key] = fn();
     Json log = Json::array();
     for (auto& l : log_) log.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});

@@ -409,20 +409,20 @@ void World::ReportException(const Component* c, const char* what, const std::exc
 
 // ---------------------------------------------------------------- sequences
 
-std::suspend_always Sequence::promise_type::await_transform(NextFrame) {
+coro::suspend_always Sequence::promise_type::await_transform(NextFrame) {
     World& w = World::Get();
     wait = WaitKind::Frame;
     waitFrame = w.frameCount();
     return {};
 }
-std::suspend_always Sequence::promise_type::await_transform(WaitSeconds s) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitSeconds s) {
     World& w = World::Get();
     wait = WaitKind::Seconds;
     waitFrame = w.frameCount();
     until = w.time() + s.seconds;
     return {};
 }
-std::suspend_always Sequence::promise_type::await_transform(WaitUntil u) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitUntil u) {
     World& w = World::Get();
     wait = WaitKind::Until;
     waitFrame = w.frameCount();

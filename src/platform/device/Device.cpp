@@ -28,6 +28,7 @@ struct State {
     std::optional<NetworkReachability> reachability;
     std::optional<RuntimePlatform> platform;
     std::function<bool(const std::string&)> opener;
+    std::function<NetworkReachability()> reachabilitySource;
     std::vector<std::string> opened;
 };
 State& state() {
@@ -177,6 +178,7 @@ const std::map<std::string, const char*>& languageNames() {
 
 NetworkReachability Device::reachability() {
     if (auto& o = state().reachability) return *o;
+    if (auto& source = state().reachabilitySource) return source();
     return anyInterfaceUp() ? NetworkReachability::ReachableViaLocalAreaNetwork
                             : NetworkReachability::NotReachable;
 }
@@ -329,6 +331,10 @@ bool Device::OpenURL(const std::string& url) {
     }
     if (!ok) Log::Warning("cannot open '" + url + "' in the browser");
     return ok;
+}
+
+void Device::SetReachabilitySource(std::function<NetworkReachability()> source) {
+    state().reachabilitySource = std::move(source);
 }
 
 void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) {

@@ -26,6 +26,9 @@ class Device {
     // nullopt gives the real check back.
     static NetworkReachability reachability();
     static void SetReachabilityOverride(std::optional<NetworkReachability> value);
+    // A platform whose own answer replaces the interface check (the browser's online state);
+    // the override still comes first. Null gives the interface check back.
+    static void SetReachabilitySource(std::function<NetworkReachability()> source);
 
     // From the locale environment: the first set of LANGUAGE (its first entry), LC_ALL,
     // LC_MESSAGES and LANG.

@@ -1,0 +1,139 @@
+// The game in a browser: the same scene, store and script language as the desktop, on the
+// browser's animation frames. The page's side is in src/platform/web.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/store/SqliteSettingsStore.h"
+#include "platform/web/WebHaptics.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebScriptBridge.h"
+#include "platform/web/WebSettingsStore.h"
+#include "platform/web/WebUrlOpener.h"
+
+namespace {
+// Everything the frame loop needs; it outlives main(), which returns to the browser.
+struct WebGame {
+    World world;
+    StateDump dump{world};
+    SdlBackend backend;
+    std::unique_ptr<ScriptRunner> runner;
+    ScriptRunner::Hooks hooks;
+    std::optional<WebScriptBridge::Line> command;  // the line in progress
+    std::string output;
+    int lineNo = 0;
+    bool hidden = false;
+    bool drawn = false;
+};
+WebGame* game = nullptr;
+
+// Starts queued lines until one needs frames; settles each finished line's Promise.
+void startCommands(WebGame& g) {
+    while (!g.command || !g.runner->busy()) {
+        if (g.command) {
+            std::string out = g.output;
+            if (!out.empty() && out.back() == '\n') out.pop_back();
+            WebScriptBridge::Resolve(g.command->id, out);
+            g.command.reset();
+        }
+        std::optional<WebScriptBridge::Line> next = WebScriptBridge::Next();
+        if (!next) return;
+        std::string error;
+        g.output.clear();
+        if (!g.runner->Start(next->text, ++g.lineNo, g.output, error)) {
+            WebScriptBridge::Reject(next->id, error);
+            continue;
+        }
+        g.command = std::move(next);
+    }
+}
+
+void frame() {
+    WebGame& g = *game;
+    g.backend.PumpEvents(g.world);
+    startCommands(g);
+    if (g.hidden) {
+        // The browser stops animation frames of a hidden page; where it still sends some,
+        // game time stands still all the same, and the time away is forgotten.
+        g.backend.FrameDelay(0);
+        return;
+    }
+    if (g.command && g.runner->busy()) g.runner->BeforeFrame();
+    // The browser paces the frames; only the time since the last one is asked for.
+    double dt = g.backend.FrameDelay(0);
+    g.world.Step(dt);
+    g.backend.Render(g.world);
+    if (!g.drawn) {
+        g.drawn = true;
+        WebScriptBridge::MarkReady();
+    }
+    startCommands(g);
+}
+}  // namespace
+
+int main() {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    WebPage::ApplySystemLanguages();
+    Resources::SetRoot("/assets");
+    if (std::string why = WebPage::storageProblem(); !why.empty()) {
+        Log::Warning("progress will not be kept after this visit: " + why);
+        WebPage::ShowNotice(
+            "This browser does not let the game keep your progress (private browsing?).");
+    }
+    Settings::Install(std::make_unique<WebSettingsStore>(
+        std::make_unique<SqliteSettingsStore>("/data/settings.db")));
+    Device::SetReachabilitySource(WebPage::reachability);
+
+    game = new WebGame();
+    WebGame& g = *game;
+    App::AddGameProviders(g.dump);
+    g.hooks.dump = [&g] { return g.dump.BuildLine(); };
+    g.hooks.setNetwork = [](bool on) {
+        Device::SetReachabilityOverride(on ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                           : NetworkReachability::NotReachable);
+    };
+    g.hooks.ballPosition = [](int i) { return App::BallPosition(i); };
+    // Frames are the browser's: the runner's own loop is never used here.
+    g.hooks.runFrame = [] { return true; };
+    g.runner = std::make_unique<ScriptRunner>(g.world, g.hooks);
+
+    SdlOptions so;
+    so.width = WebPage::viewportWidth();
+    so.height = WebPage::viewportHeight();
+    if (!g.backend.Init(so)) {
+        WebPage::ShowNotice("The game cannot draw in this browser.");
+        return 1;
+    }
+    SdlAudioDevice::Init(g.world);
+    WebUrlOpener::Install();
+    WebHaptics::Install();
+    g.backend.onKey = [](const std::string& key) { App::OnKey(key); };
+    WebPage::WatchVisibility([](bool hidden) {
+        // The desktop's background rule: game time and sound stand still while away.
+        game->hidden = hidden;
+        AudioSystem::SetPaused(hidden);
+    });
+    g.hidden = WebPage::hidden();
+    if (g.hidden) AudioSystem::SetPaused(true);
+    try {
+        g.world.LoadScene("Scenes/Main");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("the game cannot start: ") + e.what());
+        WebPage::ShowNotice("The game cannot start: " + std::string(e.what()));
+        return 1;
+    }
+    g.backend.FrameDelay(0);
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Log.h"
+
+// clang-format off
+EM_JS(char*, cp_page_languages, (), {
+    var list = (navigator.languages && navigator.languages.length) ? navigator.languages
+                                                                    : [navigator.language || ""];
+    var out = [];
+    for (var i = 0; i < list.length; ++i)
+        if (list[i]) out.push(String(list[i]).replace(/-/g, "_"));
+    return stringToNewUTF8(out.join(":"));
+});
+EM_JS(int, cp_page_online, (), {
+    return (Module.clusterpopPage && !Module.clusterpopPage.online) ? 0 : 1;
+});
+EM_JS(int, cp_page_width, (), { return window.innerWidth | 0; });
+EM_JS(int, cp_page_height, (), { return window.innerHeight | 0; });
+EM_JS(char*, cp_page_storage_problem, (), {
+    var p = Module.clusterpopPage;
+    return stringToNewUTF8(p && p.storageProblem ? p.storageProblem : "");
+});
+EM_JS(void, cp_page_sync, (), { if (Module.clusterpopPage) Module.clusterpopPage.syncStorage(); });
+EM_JS(void, cp_page_notice, (const char* text), {
+    if (Module.clusterpopPage) Module.clusterpopPage.notice(UTF8ToString(text));
+});
+EM_JS(void, cp_page_hide_splash, (), {
+    if (Module.clusterpopPage) Module.clusterpopPage.hideSplash();
+});
+// clang-format on
+
+// From library_page.js: keeps the runtime functions SDL's audio output needs.
+extern "C" void cp_page_runtime();
+
+namespace {
+std::string takeString(char* s) {
+    std::string out = s ? s : "";
+    std::free(s);
+    return out;
+}
+std::function<void(bool)>& visibilityHandler() {
+    static std::function<void(bool)> h;
+    return h;
+}
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (visibilityHandler()) visibilityHandler()(e->hidden != 0);
+    return EM_FALSE;
+}
+}  // namespace
+
+// Problems the page's script meets on its own (storage that fails to save) go to the log.
+extern "C" EMSCRIPTEN_KEEPALIVE void clusterpop_page_warning(const char* text) {
+    Log::Warning(text ? text : "");
+}
+
+void WebPage::ApplySystemLanguages() {
+    cp_page_runtime();
+    std::string langs = takeString(cp_page_languages());
+    if (!langs.empty()) setenv("LANGUAGE", langs.c_str(), 1);
+}
+
+void WebPage::WatchVisibility(std::function<void(bool)> onChange) {
+    visibilityHandler() = std::move(onChange);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+}
+
+bool WebPage::hidden() {
+    EmscriptenVisibilityChangeEvent e;
+    if (emscripten_get_visibility_status(&e) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    return e.hidden != 0;
+}
+
+NetworkReachability WebPage::reachability() {
+    // A browser does not say which kind of network it is on; online counts as a local one.
+    return cp_page_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                            : NetworkReachability::NotReachable;
+}
+
+int WebPage::viewportWidth() {
+    return cp_page_width();
+}
+int WebPage::viewportHeight() {
+    return cp_page_height();
+}
+
+std::string WebPage::storageProblem() {
+    return takeString(cp_page_storage_problem());
+}
+
+void WebPage::SyncStorage() {
+    cp_page_sync();
+}
+
+void WebPage::ShowNotice(const std::string& text) {
+    cp_page_notice(text.c_str());
+}
+
+void WebPage::HideSplash() {
+    cp_page_hide_splash();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/device/Device.h"
+
+// The page the game runs in: its visibility, the browser's online state, the languages the
+// visitor asked for, the size of the viewport and the page's own notices. The JavaScript side
+// lives in page.js (run before the program starts).
+class WebPage {
+  public:
+    // Puts the browser's languages (navigator.languages, "ms-MY" first) into the locale
+    // environment, so the desktop's locale rules pick the system language.
+    static void ApplySystemLanguages();
+    // Calls `onChange(hidden)` whenever the page is hidden or shown again.
+    static void WatchVisibility(std::function<void(bool hidden)> onChange);
+    static bool hidden();
+    // navigator.onLine, kept up to date by the online and offline events.
+    static NetworkReachability reachability();
+    // CSS pixels of the viewport.
+    static int viewportWidth();
+    static int viewportHeight();
+    // Empty when the data folder is kept in the browser's storage; else why it is not.
+    static std::string storageProblem();
+    // Writes the data folder back to the browser's storage (after every settings write).
+    static void SyncStorage();
+    // A line shown on the page itself, for what a player must know (no storage, full storage).
+    static void ShowNotice(const std::string& text);
+    // The loading message of the page goes away once the game draws.
+    static void HideSplash();
+};

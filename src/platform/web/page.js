@@ -1,0 +1,155 @@
+// The page side of the browser platform, run before the program starts: the data folder kept
+// in IndexedDB, the online state, the rules of a game page (no scrolling, zooming, long-press
+// menu or selection), sound from the first touch on, and window.clusterpop for automation.
+(function () {
+  var page = {
+    online: typeof navigator === "undefined" || navigator.onLine !== false,
+    storageProblem: "",
+    syncing: false,
+    syncAgain: false,
+  };
+  Module.clusterpopPage = page;
+
+  function warn(text) {
+    if (Module.calledRun) Module.ccall("clusterpop_page_warning", null, ["string"], [text]);
+    else console.warn(text);
+  }
+  page.notice = function (text) {
+    var el = document.getElementById("notice");
+    if (!el) return;
+    el.textContent = text;
+    el.hidden = false;
+  };
+  page.hideSplash = function () {
+    var el = document.getElementById("splash");
+    if (el) el.hidden = true;
+  };
+
+  // --- storage: /data on IndexedDB, loaded before main() runs ---------------------------------
+  Module.preRun = Module.preRun || [];
+  if (typeof Module.preRun === "function") Module.preRun = [Module.preRun];
+  Module.preRun.push(function () {
+    FS.mkdir("/data");
+    var idb = null;
+    try {
+      idb = window.indexedDB;
+    } catch (e) {}
+    if (!idb) {
+      page.storageProblem = "this browser gives the page no storage";
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, "/data");
+    } catch (e) {
+      page.storageProblem = "the browser's storage cannot be used (" + e + ")";
+      return;
+    }
+    addRunDependency("clusterpop-data");
+    var settled = false;
+    function loaded(problem) {
+      if (settled) return;
+      settled = true;
+      if (problem) page.storageProblem = problem;
+      removeRunDependency("clusterpop-data");
+    }
+    // Private windows of some browsers never answer: play on without storage then.
+    var timer = setTimeout(function () {
+      loaded("the browser's storage did not answer");
+    }, 8000);
+    FS.syncfs(true, function (err) {
+      clearTimeout(timer);
+      loaded(err ? "the browser refused its storage (" + (err.message || err) + ")" : "");
+    });
+  });
+
+  page.syncStorage = function () {
+    if (page.storageProblem) return;
+    if (page.syncing) {
+      page.syncAgain = true;
+      return;
+    }
+    page.syncing = true;
+    FS.syncfs(false, function done(err) {
+      if (err) {
+        var text = String((err && (err.name || "") + " " + (err.message || "")) || err);
+        var full = /quota/i.test(text);
+        warn(
+          full
+            ? "the browser's storage is full: progress could not be saved"
+            : "progress could not be saved in the browser's storage (" + text.trim() + ")"
+        );
+        page.notice(
+          full
+            ? "Your browser's storage for this site is full: progress is not being saved."
+            : "Progress could not be saved in this browser."
+        );
+      }
+      if (page.syncAgain) {
+        page.syncAgain = false;
+        FS.syncfs(false, done);
+      } else {
+        page.syncing = false;
+      }
+    });
+  };
+
+  // --- reachability ------------------------------------------------------------------------
+  window.addEventListener("online", function () {
+    page.online = true;
+  });
+  window.addEventListener("offline", function () {
+    page.online = false;
+  });
+
+  // --- a game page, not a document ---------------------------------------------------------
+  function block(e) {
+    if (e.cancelable) e.preventDefault();
+  }
+  document.addEventListener("contextmenu", block);
+  document.addEventListener("selectstart", block);
+  document.addEventListener("dblclick", block, { passive: false });
+  document.addEventListener("gesturestart", block, { passive: false });
+  document.addEventListener("touchmove", block, { passive: false });
+
+  // Browsers start sound only from a user's gesture: resume SDL's audio on every press (a
+  // phone call or the lock screen may have suspended it again since).
+  function resumeAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === "suspended") ctx.resume();
+  }
+  ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  });
+
+  // --- automation: window.clusterpop -------------------------------------------------------
+  var markReady;
+  var ready = new Promise(function (resolve) {
+    markReady = resolve;
+  });
+  var pending = {};
+  var nextId = 1;
+  page.markReady = function () {
+    page.hideSplash();
+    markReady();
+  };
+  page.settleCommand = function (id, ok, text) {
+    var p = pending[id];
+    delete pending[id];
+    if (!p) return;
+    if (ok) p.resolve(text);
+    else p.reject(new Error(text));
+  };
+  window.clusterpop = {
+    ready: ready,
+    // One line of the script language; a Promise of its output (a dump's JSON, else "").
+    command: function (line) {
+      return ready.then(function () {
+        return new Promise(function (resolve, reject) {
+          var id = nextId++;
+          pending[id] = { resolve: resolve, reject: reject };
+          Module.ccall("clusterpop_command", null, ["number", "string"], [id, String(line)]);
+        });
+      });
+    },
+  };
+})();

@@ -1,0 +1,116 @@
+// The browser the web tests and benchmarks drive: Debian's chromium, headless, through
+// puppeteer-core (installed into the web build folder by tools/web/build-deps.sh), with a
+// phone's screen: 390 x 844 CSS pixels at ratio 3, touch events.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { serve } from "../../tools/web/serve.mjs";
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+export const root = path.resolve(here, "../..");
+export const buildWeb = process.env.CLUSTERPOP_WEB_BUILD || path.join(root, "build-web");
+export const siteDir = path.join(buildWeb, "site");
+
+const require = createRequire(path.join(buildWeb, "node", "package.json"));
+let puppeteer;
+try {
+  puppeteer = require("puppeteer-core");
+} catch {
+  throw new Error(`puppeteer-core is not installed in ${buildWeb}/node: run make web`);
+}
+
+export const phone = {
+  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  userAgent:
+    "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+    "Chrome/126.0 Mobile Safari/537.36",
+};
+
+function chromiumPath() {
+  for (const p of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
+    if (p && fs.existsSync(p)) return p;
+  throw new Error("chromium is not installed (Debian package chromium; make web installs it)");
+}
+
+// A served site and a browser with its own fresh profile.
+export async function start({ lang } = {}) {
+  if (!fs.existsSync(path.join(siteDir, "index.html")))
+    throw new Error(`no web site in ${siteDir}: run make web`);
+  const server = await serve(siteDir, 0, "127.0.0.1");
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "clusterpop-chromium-"));
+  const args = [
+    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--no-default-browser-check",
+    "--disable-background-networking", "--mute-audio",
+  ];
+  // Chromium's sandbox refuses to run as root; everyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  if (lang) args.push(`--lang=${lang}`);
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
+    protocolTimeout: 120000,
+  });
+  const close = async () => {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, url, server, close };
+}
+
+// A page of the site with the phone's screen, touch and (optionally) languages.
+export async function openPage(session, { lang, offline } = {}) {
+  const page = await session.browser.newPage();
+  await page.emulate(phone);
+  if (lang) {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setUserAgentOverride", {
+      userAgent: phone.userAgent, acceptLanguage: lang,
+    });
+    await page.setExtraHTTPHeaders({ "Accept-Language": lang });
+  }
+  page.logs = [];
+  page.on("console", (m) => page.logs.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => page.logs.push(`pageerror: ${e.message}`));
+  if (offline) await page.setOfflineMode(true);
+  return page;
+}
+
+// Navigates and waits until window.clusterpop.ready (the first frame drawn).
+export async function load(page, url, timeout = 60000) {
+  await page.goto(url, { waitUntil: "load", timeout });
+  await page.waitForFunction(() => window.clusterpop !== undefined, { timeout });
+  await page.evaluate(() => window.clusterpop.ready);
+}
+
+export async function command(page, line) {
+  return page.evaluate((l) => window.clusterpop.command(l), line);
+}
+export async function dump(page) {
+  return JSON.parse(await command(page, "dump"));
+}
+
+// Runs frames until `pred(dump)` holds; the last dump, or an error naming `what`.
+export async function waitForState(page, pred, what, maxFrames = 1800) {
+  let d = await dump(page);
+  for (let n = 0; n < maxFrames && !pred(d); n += 10) {
+    await command(page, "frames 10");
+    d = await dump(page);
+  }
+  if (!pred(d)) throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(d).slice(0, 2000)}`);
+  return d;
+}
+
+// CSS pixel of a canvas point (canvas units, origin at the centre, +Y up) on the page: the
+// 1080 x 1920 canvas letterboxed into the viewport, centred.
+export async function canvasToPage(page, x, y) {
+  return page.evaluate(
+    (cx, cy) => {
+      const w = window.innerWidth, h = window.innerHeight;
+      const s = Math.min(w / 1080, h / 1920);
+      return { x: w / 2 + cx * s, y: h / 2 - cy * s };
+    },
+    x, y);
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The web site, from the toolchain to build-web/site:
+#   tools/web/build.sh [BUILD_DIR]     (default: build-web; `make web` runs it)
+# Needs the desktop build's generated sprites and sounds (make web builds them first).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build-web}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
+jobs="${JOBS:-$(nproc)}"
+[ "$jobs" -gt 8 ] && jobs=8
+
+bash "$root/tools/web/build-deps.sh" "$build"
+export NODE_OPTIONS="--no-experimental-fetch"
+export NODE_PATH="$build/node/node_modules"
+
+game="$build/game"
+mkdir -p "$game"
+# Resources: repacked each time, replaced only when they changed (a change relinks).
+bash "$root/tools/web/pack-assets.sh" "$game/packed.new"
+if [ -d "$game/packed" ] && diff -r -q -x .stamp "$game/packed" "$game/packed.new" >/dev/null; then
+    rm -rf "$game/packed.new"
+else
+    rm -rf "$game/packed"
+    mv "$game/packed.new" "$game/packed"
+fi
+
+if [ ! -f "$game/CMakeCache.txt" ]; then
+    emcmake cmake -S "$root/web" -B "$game" -DCLUSTERPOP_WEB_DEPS="$build/deps/prefix" \
+        >"$game/configure.log" 2>&1 || {
+        cat "$game/configure.log" >&2
+        exit 1
+    }
+fi
+cmake --build "$game" -j"$jobs" -- --no-print-directory
+bash "$root/tools/web/make-site.sh" "$game" "$build/site"
+echo "web: site ready in $build/site (make web-serve serves it)"
