@@ -15,6 +15,7 @@
 #include "platform/device/Device.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/store/Settings.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPage.h"
@@ -34,6 +35,7 @@ struct WebGame {
     std::string output;
     int lineNo = 0;
     bool hidden = false;
+    bool resync = false;  // shown again: the time away is not game time
     bool drawn = false;
 };
 WebGame* game = nullptr;
@@ -68,6 +70,10 @@ void frame() {
         // game time stands still all the same, and the time away is forgotten.
         g.backend.FrameDelay(0);
         return;
+    }
+    if (g.resync) {
+        g.backend.FrameDelay(0);
+        g.resync = false;
     }
     if (g.command && g.runner->busy()) g.runner->BeforeFrame();
     // The browser paces the frames; only the time since the last one is asked for.
@@ -122,6 +128,7 @@ int main() {
     WebPage::WatchVisibility([](bool hidden) {
         // The desktop's background rule: game time and sound stand still while away.
         game->hidden = hidden;
+        if (!hidden) game->resync = true;
         AudioSystem::SetPaused(hidden);
     });
     g.hidden = WebPage::hidden();

@@ -114,3 +114,51 @@ export async function canvasToPage(page, x, y) {
     },
     x, y);
 }
+
+export const P = "Canvas/PanelsRoot/";
+export const kWorldPerUnit = 10 / 1920;
+
+// A real touch (touchstart and touchend) at a canvas point.
+export async function touch(page, x, y) {
+  const p = await canvasToPage(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+// A real touch at the centre of the active button at `path`.
+export async function touchButton(page, path) {
+  const d = await dump(page);
+  const c = d.buttonCentres[path];
+  if (!c) throw new Error(`no active button ${path}; buttons: ${d.buttons.join(", ")}`);
+  await touch(page, c.x, c.y);
+}
+
+// Groups of same-coloured touching balls (indices into `balls`), largest first. Neighbours on
+// the board sit one ball spacing apart, the smallest distance between any two balls.
+export function clusters(balls) {
+  let spacing = Infinity;
+  for (let i = 0; i < balls.length; i++)
+    for (let j = i + 1; j < balls.length; j++)
+      spacing = Math.min(spacing, Math.hypot(balls[i].x - balls[j].x, balls[i].y - balls[j].y));
+  const seen = new Set();
+  const out = [];
+  for (let i = 0; i < balls.length; i++) {
+    if (seen.has(i)) continue;
+    const group = [i];
+    seen.add(i);
+    for (let k = 0; k < group.length; k++) {
+      const a = balls[group[k]];
+      for (let j = 0; j < balls.length; j++) {
+        const c = balls[j];
+        if (!seen.has(j) && c.type === a.type && Math.hypot(a.x - c.x, a.y - c.y) <= spacing * 1.1) {
+          seen.add(j);
+          group.push(j);
+        }
+      }
+    }
+    out.push(group);
+  }
+  return out.sort((a, b) => b.length - a.length);
+}
+
+export function errorsIn(d) {
+  return d.log.filter((l) => l.level === "error");
+}

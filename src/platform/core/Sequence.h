@@ -1,8 +1,9 @@
 #pragma once
-#include "platform/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 // Frame-stepped sequences as C++20 coroutines. A function returning `Sequence` may
 //   co_await NextFrame{};          // resume on the next frame
