@@ -19,6 +19,7 @@ void GameStartup::PrepareProcess(const Config& s) {
     else
         store = std::make_unique<SqliteSettingsStore>(s.dataDir / "settings.db");
     if (s.prepareStore) s.prepareStore(*store);
+    if (s.wrapStore) store = s.wrapStore(std::move(store));
     Settings::Install(std::move(store));
     if (s.seed) Random::Seed(*s.seed);
     if (s.reachability) Device::SetReachabilityOverride(*s.reachability);

@@ -31,6 +31,9 @@ class GameStartup {
         std::string scene = "Scenes/Main";
         // Runs on the store before the game reads it (the simulator's returning player).
         std::function<void(SettingsStore&)> prepareStore;
+        // A platform's store around the file store (the browser writes its storage back after
+        // each write); null keeps the file store as it is.
+        std::function<std::unique_ptr<SettingsStore>(std::unique_ptr<SettingsStore>)> wrapStore;
     };
 
     // Resource root, settings store, seed and reachability. Throws StartupError.

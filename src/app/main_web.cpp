@@ -6,17 +6,16 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/GameStartup.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/store/Settings.h"
-#include "platform/store/SqliteSettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebScriptBridge.h"
@@ -91,25 +90,30 @@ void frame() {
 int main() {
     Log::SetConsoleLevel(LogLevel::Warning);
     WebPage::ApplySystemLanguages();
-    Resources::SetRoot("/assets");
     if (std::string why = WebPage::storageProblem(); !why.empty()) {
         Log::Warning("progress will not be kept after this visit: " + why);
         WebPage::ShowNotice(
             "This browser does not let the game keep your progress (private browsing?).");
     }
-    Settings::Install(std::make_unique<WebSettingsStore>(
-        std::make_unique<SqliteSettingsStore>("/data/settings.db")));
     Device::SetReachabilitySource(WebPage::reachability);
+    GameStartup::Config config;
+    config.assets = "/assets";
+    config.dataDir = "/data";
+    config.wrapStore = [](std::unique_ptr<SettingsStore> file) -> std::unique_ptr<SettingsStore> {
+        return std::make_unique<WebSettingsStore>(std::move(file));
+    };
+    try {
+        GameStartup::PrepareProcess(config);
+    } catch (const StartupError& e) {
+        Log::Error(std::string("the game cannot start: ") + e.what());
+        WebPage::ShowNotice("The game cannot start: " + std::string(e.what()));
+        return 1;
+    }
 
     game = new WebGame();
     WebGame& g = *game;
     App::AddGameProviders(g.dump);
-    g.hooks.dump = [&g] { return g.dump.BuildLine(); };
-    g.hooks.setNetwork = [](bool on) {
-        Device::SetReachabilityOverride(on ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                           : NetworkReachability::NotReachable);
-    };
-    g.hooks.ballPosition = [](int i) { return App::BallPosition(i); };
+    g.hooks = App::ScriptHooks(g.dump);
     // Frames are the browser's: the runner's own loop is never used here.
     g.hooks.runFrame = [] { return true; };
     g.runner = std::make_unique<ScriptRunner>(g.world, g.hooks);
@@ -134,8 +138,8 @@ int main() {
     g.hidden = WebPage::hidden();
     if (g.hidden) AudioSystem::SetPaused(true);
     try {
-        g.world.LoadScene("Scenes/Main");
-    } catch (const std::exception& e) {
+        GameStartup::LoadScene(g.world, config.scene);
+    } catch (const StartupError& e) {
         Log::Error(std::string("the game cannot start: ") + e.what());
         WebPage::ShowNotice("The game cannot start: " + std::string(e.what()));
         return 1;

@@ -2,22 +2,38 @@
 
 #include "platform/web/WebPage.h"
 
+void WebSettingsStore::written() {
+    if (batchDepth_ == 0) WebPage::SyncStorage();
+}
+
 void WebSettingsStore::SetInt(const std::string& key, int v) {
     inner_->SetInt(key, v);
-    WebPage::SyncStorage();
+    written();
 }
 
 void WebSettingsStore::SetFloat(const std::string& key, float v) {
     inner_->SetFloat(key, v);
-    WebPage::SyncStorage();
+    written();
 }
 
 void WebSettingsStore::SetString(const std::string& key, const std::string& v) {
     inner_->SetString(key, v);
-    WebPage::SyncStorage();
+    written();
 }
 
 void WebSettingsStore::DeleteKey(const std::string& key) {
     inner_->DeleteKey(key);
-    WebPage::SyncStorage();
+    written();
+}
+
+void WebSettingsStore::BeginBatch() {
+    ++batchDepth_;
+    inner_->BeginBatch();
+}
+
+bool WebSettingsStore::EndBatch() {
+    bool stored = inner_->EndBatch();
+    if (batchDepth_ > 0) --batchDepth_;
+    written();
+    return stored;
 }

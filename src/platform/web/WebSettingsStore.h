@@ -7,7 +7,7 @@
 // The settings store of the browser: the same SQLite store, on a folder the page keeps in
 // IndexedDB. The browser's file system lives in memory until it is written back, so every
 // write here is followed by a write-back: a reload, a closed tab or a tab killed right after a
-// win keeps what was written.
+// win keeps what was written. A batch of writes is written back once, after its end.
 class WebSettingsStore : public SettingsStore {
   public:
     explicit WebSettingsStore(std::unique_ptr<SettingsStore> inner) : inner_(std::move(inner)) {}
@@ -24,7 +24,12 @@ class WebSettingsStore : public SettingsStore {
     void SetFloat(const std::string& key, float v) override;
     void SetString(const std::string& key, const std::string& v) override;
     void DeleteKey(const std::string& key) override;
+    // A batch is written back once, when its outermost end has stored it.
+    void BeginBatch() override;
+    bool EndBatch() override;
 
   private:
+    void written();
     std::unique_ptr<SettingsStore> inner_;
+    int batchDepth_ = 0;
 };
