@@ -128,7 +128,6 @@ int main() {
     SdlAudioDevice::Init(g.world);
     WebUrlOpener::Install();
     WebHaptics::Install();
-    g.backend.onKey = [](const std::string& key) { App::OnKey(key); };
     WebPage::WatchVisibility([](bool hidden) {
         // The desktop's background rule: game time and sound stand still while away.
         game->hidden = hidden;
