@@ -1,7 +1,5 @@
 // The game in a browser: the same scene, store and script language as the desktop, on the
 // browser's animation frames. The page's side is in src/platform/web.
-#include <emscripten.h>
-
 #include <memory>
 #include <string>
 
@@ -144,6 +142,6 @@ int main() {
         return 1;
     }
     g.backend.FrameDelay(0);
-    emscripten_set_main_loop(frame, 0, 0);
+    WebPage::RunFrames(frame);
     return 0;
 }

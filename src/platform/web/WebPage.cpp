@@ -104,3 +104,7 @@ void WebPage::ShowNotice(const std::string& text) {
 void WebPage::HideSplash() {
     cp_page_hide_splash();
 }
+
+void WebPage::RunFrames(void (*frame)()) {
+    emscripten_set_main_loop(frame, 0, 0);
+}

@@ -28,4 +28,7 @@ class WebPage {
     static void ShowNotice(const std::string& text);
     // The loading message of the page goes away once the game draws.
     static void HideSplash();
+    // Calls `frame` on every animation frame of the browser from now on (main() then returns
+    // to the browser, the program staying alive).
+    static void RunFrames(void (*frame)());
 };
