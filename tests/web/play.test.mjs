@@ -66,11 +66,14 @@ test("a touch on a ball of a cluster pops it for 5n\u00b2+5 points", async () =>
   const n = group.length;
   const ball = d.balls[group[0]];
   await b.touch(page, ball.x / b.kWorldPerUnit, ball.y / b.kWorldPerUnit);
-  d = await b.waitForState(page, (d) => d.player.ScoreTemp !== before, "the score to rise", 600);
+  // Vibrations are reported once, by the dump after them: gather them while waiting.
+  const buzzes = [];
+  d = await b.waitForState(page, (d) => (buzzes.push(...d.vibrations), d.player.ScoreTemp !== before),
+                           "the score to rise", 600);
   assert.equal(d.player.ScoreTemp - before, 5 * n * n + 5);
   assert.equal(d.balls.length, 72 - n);
   // The pop buzzes through navigator.vibrate where the browser has it.
-  assert.ok(d.vibrations.length >= 1, JSON.stringify(d.vibrations));
+  assert.ok(buzzes.length >= 1, JSON.stringify(buzzes));
 });
 
 test("a screenshot of the board is not blank", async () => {
