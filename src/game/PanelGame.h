@@ -22,7 +22,6 @@ class Prefab;
 class Text;
 class Tween;
 class TumbleMode;
-struct BallsEffect;
 
 // The level panel and the controller of one level run: sets a level up from the table and the
 // player's progress, keeps the list of balls still on the board, flies score labels into the

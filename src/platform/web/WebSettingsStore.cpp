@@ -26,6 +26,11 @@ void WebSettingsStore::DeleteKey(const std::string& key) {
     written();
 }
 
+void WebSettingsStore::AddRun(const StoredRun& run, int keep) {
+    inner_->AddRun(run, keep);
+    written();
+}
+
 void WebSettingsStore::BeginBatch() {
     ++batchDepth_;
     inner_->BeginBatch();

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/store/SettingsStore.h"
 
@@ -24,6 +25,9 @@ class WebSettingsStore : public SettingsStore {
     void SetFloat(const std::string& key, float v) override;
     void SetString(const std::string& key, const std::string& v) override;
     void DeleteKey(const std::string& key) override;
+    // A finished run is a write like any other: written back unless a batch is open.
+    void AddRun(const StoredRun& run, int keep) override;
+    std::vector<StoredRun> Runs() override { return inner_->Runs(); }
     // A batch is written back once, when its outermost end has stored it.
     void BeginBatch() override;
     bool EndBatch() override;
