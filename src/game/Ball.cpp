@@ -1,6 +1,7 @@
 #include "game/Ball.h"
 
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 #include "game/ClusterPreview.h"
@@ -140,13 +141,20 @@ void Ball::OnClicked() {
 
     float d = 0.04f;
     World& w = world();
+    std::unordered_set<int> popped;
+    popped.reserve(list.size());
     for (Ball* b : list) {
         w.Destroy(b->gameObject(), d);
         d += 0.05f;
-        if (panel) std::erase(panel->mLeftBalls, Ref<Ball>(b));
+        popped.insert(b->instanceId());
         b->fHited = true;
         b->effect = effect;
     }
+    // One pass over the level's list by id: a search per popped ball made a big cluster's tap
+    // grow with the square of its size.
+    if (panel)
+        std::erase_if(panel->mLeftBalls,
+                      [&](const Ref<Ball>& r) { return popped.count(r.id()) != 0; });
     PlayerData::I().SetEliCount(mathf::SaturatingAdd(PlayerData::I().EliCount(), 1));
     list.back()->fEraseLastBall = true;
     if (panel) panel->nextCheckTime = ((d + 0.1f) + 2.0f) + static_cast<float>(w.time());

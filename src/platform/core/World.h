@@ -53,6 +53,8 @@ class World {
     // Active object by name, or by path "Root/Child/Child" from a root object.
     GameObject* Find(const std::string& nameOrPath) const;
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // On a live, active object of this world and not destroyed: what FindObjectsOfType counts.
+    bool componentActive(const Component* c) const;
     // Every component of type T in creation order; inactive ones too when asked.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -138,7 +140,6 @@ class World {
         double at;
     };
 
-    bool componentActive(const Component* c) const;
     void runStarts();
     void runUpdates();
     void runSequences();

@@ -1,5 +1,7 @@
 #include "platform/ui/Camera.h"
 
+#include <vector>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -8,11 +10,37 @@
 
 REGISTER_COMPONENT(Camera);
 
+namespace {
+// Every camera alive, in creation order (the order of the world's component list): the main
+// camera is asked for on every sound and every frame, and a scene has thousands of components
+// but a camera or two.
+std::vector<int>& liveCameras() {
+    static std::vector<int> ids;
+    return ids;
+}
+}  // namespace
+
+Camera::Camera() {
+    liveCameras().push_back(instanceId());
+}
+Camera::Camera(const Camera& o)
+    : Component(o),
+      isMain(o.isMain),
+      orthographicSize(o.orthographicSize),
+      background(o.background) {
+    liveCameras().push_back(instanceId());
+}
+Camera::~Camera() {
+    std::erase(liveCameras(), instanceId());
+}
+
 Camera* Camera::main() {
     World* w = World::Current();
     if (!w) return nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>())
-        if (c->isMain) return c;
+    for (int id : liveCameras())
+        if (auto* c = static_cast<Camera*>(Object::FindById(id));
+            c && c->isMain && c->gameObject() && &c->world() == w && w->componentActive(c))
+            return c;
     return nullptr;
 }
 
