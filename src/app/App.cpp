@@ -203,13 +203,16 @@ int App::RunHeadless(const Options& opt, World& world, StateDump& dump, ScriptRu
     return 0;
 }
 
-int App::RunWindowed(const Options& opt, World& world, ScriptRunner::Hooks hooks) {
+int App::RunWindowed(const Options& opt, World& world, StateDump& dump, ScriptRunner::Hooks hooks) {
     SdlBackend backend;
     if (!backend.Init(windowOptions(opt))) {
         std::cerr << "clusterpop: cannot open the game window (see the log above); "
                      "--headless runs without one\n";
         return 1;
     }
+    dump.AddProvider("render", [&backend] {
+        return Json{{"drawn", backend.drawnFrames()}, {"skipped", backend.skippedFrames()}};
+    });
     SdlAudioDevice::Init(world);
     SdlUrlOpener::Install();
     SdlRumble::Install();
@@ -258,7 +261,7 @@ int App::Main(int argc, char** argv) {
         StateDump dump(world);
         AddGameProviders(dump);
         return opt.headless ? RunHeadless(opt, world, dump, ScriptHooks(dump))
-                            : RunWindowed(opt, world, ScriptHooks(dump));
+                            : RunWindowed(opt, world, dump, ScriptHooks(dump));
     } catch (const StartupError& e) {
         std::cerr << "clusterpop: " << e.what() << "\n";
         return 1;

@@ -19,8 +19,10 @@ class App {
     // The scene on the headless clock: the script, or ten seconds of demo and one dump.
     static int RunHeadless(const Options& opt, World& world, StateDump& dump,
                            ScriptRunner::Hooks hooks);
-    // The scene in a window, until it is closed or the script ends.
-    static int RunWindowed(const Options& opt, World& world, ScriptRunner::Hooks hooks);
+    // The scene in a window, until it is closed or the script ends. The dump gains the
+    // window's counts of drawn and skipped frames.
+    static int RunWindowed(const Options& opt, World& world, StateDump& dump,
+                           ScriptRunner::Hooks hooks);
     // Game-specific keys of the state dump.
     static void AddGameProviders(StateDump& dump);
     // Options that the game's own settings take (the privacy address).

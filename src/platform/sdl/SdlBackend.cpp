@@ -169,10 +169,16 @@ bool SdlBackend::PumpEvents(World& world) {
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                         minimized_ = false;
+                        needsRedraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         updateFit();
+                        needsRedraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // The window system lost what was shown; the same picture is drawn again.
+                        needsRedraw_ = true;
                         break;
                     default:
                         break;
@@ -237,21 +243,24 @@ bool SdlBackend::PumpEvents(World& world) {
 
 double SdlBackend::FrameDelay(int targetFps) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    // With vsync on a display of about the target rate, presenting already paces the frames;
-    // sleeping as well would beat against it and drop frames.
-    bool paced = vsync_ && refreshRate_ > 0 && std::abs(refreshRate_ - targetFps) <= 2;
-    if (targetFps > 0 && !paced) {
-        uint64_t due = lastFrame_ + static_cast<uint64_t>(freq / targetFps);
-        uint64_t now = SDL_GetPerformanceCounter();
-        // Sleep most of the wait and spin the last millisecond: sleeps overshoot.
-        if (now < due) {
-            double wait = (due - now) / freq;
-            if (wait > 0.002)
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.0015));
-            while (SDL_GetPerformanceCounter() < due) std::this_thread::yield();
-        }
-    }
+    // With vsync on a display of about the target rate, presenting already paced the frame;
+    // sleeping as well would beat against it and drop frames. A frame not presented was not
+    // paced, and neither is a display of another or an unknown (0) rate.
+    bool paced =
+        presented_ && vsync_ && refreshRate_ > 0 && std::abs(refreshRate_ - targetFps) <= 2;
     uint64_t now = SDL_GetPerformanceCounter();
+    if (targetFps > 0 && !paced) {
+        auto period = static_cast<uint64_t>(freq / targetFps);
+        nextDue_ += period;
+        // Late by more than a frame (a slow frame, a pause, the first call): start afresh.
+        if (nextDue_ + period < now || nextDue_ > now + 2 * period) nextDue_ = now;
+        if (now < nextDue_) {
+            std::this_thread::sleep_for(std::chrono::duration<double>((nextDue_ - now) / freq));
+            now = SDL_GetPerformanceCounter();
+        }
+    } else {
+        nextDue_ = now;
+    }
     double elapsed = (now - lastFrame_) / freq;
     lastFrame_ = now;
     return elapsed;
@@ -280,13 +289,22 @@ bool SdlBackend::RunFrame(World& world) {
 void SdlBackend::Render(World& world) {
     if (!renderer_) return;
     updateFit();
-    draw_->Draw(world, fit_);
+    bool changed = draw_->Prepare(world, fit_);
+    if (!changed && !needsRedraw_ && screenshotFile_.empty()) {
+        presented_ = false;
+        ++skippedFrames_;
+        return;
+    }
+    draw_->Replay();
+    needsRedraw_ = false;
     if (!screenshotFile_.empty()) {
         std::string file = std::move(screenshotFile_);
         screenshotFile_.clear();
         if (saveScreenshot(file)) Log::Info("screenshot saved to " + file);
     }
     SDL_RenderPresent(renderer_);
+    presented_ = true;
+    ++drawnFrames_;
 }
 
 bool SdlBackend::saveScreenshot(const std::string& file) {

@@ -37,16 +37,21 @@ class SdlBackend {
     bool PumpEvents(World& world);
     // Minimised or sent to the background: the game's time should stand still meanwhile.
     bool minimized() const { return minimized_; }
-    // Sleeps to honour `targetFps` (unless vsync already paces frames at that rate) and
-    // returns the real seconds since the previous call.
+    // Sleeps to honour `targetFps` (unless vsync already paced the frame just presented at
+    // that rate) and returns the real seconds since the previous call. It never spins: frames
+    // are due on a fixed schedule, and a late frame moves the schedule on.
     double FrameDelay(int targetFps);
     // One frame of the game's loop: window events, then the background rule (while the window
     // is minimised, game time and the audio device stand still and resume where they were),
     // pacing, one world step and the picture. False once the window is closed or the game
     // asked to quit.
     bool RunFrame(World& world);
-    // Draws the world and presents it; saves a requested screenshot of this frame.
+    // Draws the world and presents it, unless the picture would be the one already on screen
+    // (then nothing is drawn or presented); saves a requested screenshot of this frame.
     void Render(World& world);
+    // Frames drawn and presented, and frames whose drawing was skipped as unchanged.
+    long drawnFrames() const { return drawnFrames_; }
+    long skippedFrames() const { return skippedFrames_; }
     // PNG of the next rendered frame, at the drawable's size.
     void RequestScreenshot(const std::string& file) { screenshotFile_ = file; }
     bool screenshotPending() const { return !screenshotFile_.empty(); }
@@ -77,5 +82,9 @@ class SdlBackend {
     bool fingerDown_ = false;
     int64_t fingerId_ = 0;
     uint64_t lastFrame_ = 0;
+    uint64_t nextDue_ = 0;
+    bool presented_ = false;   // the last Render presented a frame
+    bool needsRedraw_ = true;  // the window's contents were lost (exposed, resized, shown)
+    long drawnFrames_ = 0, skippedFrames_ = 0;
     std::string screenshotFile_;
 };

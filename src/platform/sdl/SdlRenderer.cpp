@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -63,25 +64,42 @@ bool SdlRenderer::OpenFonts(const std::string& overridePath) {
 }
 
 void SdlRenderer::Draw(World& world, const CanvasFit& fit) {
-    ++frame_;
-    drawCalls_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, toByte(kLetterbox.r), toByte(kLetterbox.g),
-                           toByte(kLetterbox.b), 255);
-    SDL_RenderClear(renderer_);
+    Prepare(world, fit);
+    Replay();
+}
 
+bool SdlRenderer::Frame::SamePicture(const Frame& o) const {
+    auto sameRect = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    auto sameColor = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    return sameRect(clip, o.clip) && drawableW == o.drawableW && drawableH == o.drawableH &&
+           sameColor(background, o.background) && backgroundHidden == o.backgroundHidden &&
+           textureGeneration == o.textureGeneration && batches == o.batches &&
+           indices == o.indices && vertices.size() == o.vertices.size() &&
+           (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(),
+                                            vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+bool SdlRenderer::Prepare(World& world, const CanvasFit& fit) {
+    ++frameCount_;
+    frame_.batches.clear();
+    frame_.vertices.clear();
+    frame_.indices.clear();
+    frame_.backgroundHidden = false;
+    frame_.drawableW = fit.drawableWidth();
+    frame_.drawableH = fit.drawableHeight();
+    textures_->SetDrawableSize(frame_.drawableW, frame_.drawableH);
     // Only the canvas area is drawn into; the bars stay clear.
-    SDL_Rect clip{static_cast<int>(std::lround(fit.viewportX())),
-                  static_cast<int>(std::lround(fit.viewportY())),
-                  static_cast<int>(std::lround(fit.viewportW())),
-                  static_cast<int>(std::lround(fit.viewportH()))};
+    frame_.clip = SDL_Rect{static_cast<int>(std::lround(fit.viewportX())),
+                           static_cast<int>(std::lround(fit.viewportY())),
+                           static_cast<int>(std::lround(fit.viewportW())),
+                           static_cast<int>(std::lround(fit.viewportH()))};
     Camera* cam = Camera::main();
     Color bg = cam ? cam->background : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer_, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    frame_.background = {toByte(bg.r), toByte(bg.g), toByte(bg.b), 255};
 
     // World -> screen (canvas units) is the orthographic camera; three points pin it down.
     auto toScreen = [&](Vec2 w) {
@@ -102,8 +120,76 @@ void SdlRenderer::Draw(World& world, const CanvasFit& fit) {
         pass.canvasWorld = localMatrix(*root);
         drawObject(root, Affine2{}, pass);
     }
+    texts_->EndFrame(frameCount_);
+    cullHidden();
+    frame_.textureGeneration = textures_->generation() + texts_->generation();
+    return !anyShown_ || !frame_.SamePicture(shown_);
+}
+
+void SdlRenderer::cullHidden() {
+    // The last batch that is one opaque quad covering the whole canvas hides everything drawn
+    // before it, the background fill too (a full-window backdrop costs most of a frame in a
+    // software rasteriser).
+    const SDL_Rect& c = frame_.clip;
+    for (size_t i = frame_.batches.size(); i-- > 0;) {
+        const Batch& b = frame_.batches[i];
+        if (b.vertexCount != 4 || b.indexCount != 6 || !textures_->IsOpaque(b.texture)) continue;
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        bool opaque = true, axisAligned = true;
+        for (int k = 0; k < 4; ++k) {
+            const SDL_Vertex& v = frame_.vertices[b.firstVertex + k];
+            opaque = opaque && v.color.a == 255;
+            minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+        }
+        // Four corners of an axis-aligned rectangle each lie on two of its edges.
+        for (int k = 0; k < 4 && axisAligned; ++k) {
+            const SDL_Vertex& v = frame_.vertices[b.firstVertex + k];
+            bool onX =
+                std::fabs(v.position.x - minX) < 0.01f || std::fabs(v.position.x - maxX) < 0.01f;
+            bool onY =
+                std::fabs(v.position.y - minY) < 0.01f || std::fabs(v.position.y - maxY) < 0.01f;
+            axisAligned = onX && onY;
+        }
+        if (!opaque || !axisAligned || minX > c.x || minY > c.y || maxX < c.x + c.w ||
+            maxY < c.y + c.h)
+            continue;
+        if (i > 0) {
+            // Vertices and indices before this batch stay in the arrays; only the calls go.
+            frame_.batches.erase(frame_.batches.begin(), frame_.batches.begin() + i);
+        }
+        frame_.backgroundHidden = true;
+        return;
+    }
+}
+
+void SdlRenderer::Replay() {
+    drawCalls_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    texts_->EndFrame(frame_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, toByte(kLetterbox.r), toByte(kLetterbox.g),
+                           toByte(kLetterbox.b), 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Color& bg = frame_.background;
+    if (!frame_.backgroundHidden) {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &frame_.clip);
+    }
+    SDL_RenderSetClipRect(renderer_, &frame_.clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Batch& b : frame_.batches) {
+        if (SDL_RenderGeometry(renderer_, b.texture, frame_.vertices.data() + b.firstVertex,
+                               b.vertexCount, frame_.indices.data() + b.firstIndex,
+                               b.indexCount) != 0) {
+            static bool reported = false;
+            if (!reported) Log::Error(std::string("drawing failed: ") + SDL_GetError());
+            reported = true;
+        }
+        ++drawCalls_;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(frame_, shown_);
+    anyShown_ = true;
 }
 
 void SdlRenderer::drawObject(GameObject* g, const Affine2& parentWorld, Pass& pass) {
@@ -122,22 +208,29 @@ void SdlRenderer::drawObject(GameObject* g, const Affine2& parentWorld, Pass& pa
 
 void SdlRenderer::submit(const ImageMesh& mesh, SDL_Texture* texture) {
     if (mesh.empty()) return;
-    vertices_.resize(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const MeshVertex& v = mesh.vertices[i];
-        vertices_[i].position = {v.pos.x, v.pos.y};
-        vertices_[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b),
-                              toByte(v.color.a)};
+    Batch b;
+    b.texture = texture;
+    b.firstVertex = static_cast<int>(frame_.vertices.size());
+    b.vertexCount = static_cast<int>(mesh.vertices.size());
+    b.firstIndex = static_cast<int>(frame_.indices.size());
+    b.indexCount = static_cast<int>(mesh.indices.size());
+    bool visible = false;
+    for (const MeshVertex& v : mesh.vertices) {
+        SDL_Vertex out;
+        out.position = {v.pos.x, v.pos.y};
+        out.color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
         // SDL refuses coordinates outside [0, 1]; rounding puts rim points a hair outside.
-        vertices_[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
+        out.tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)};
+        visible = visible || out.color.a > 0;
+        frame_.vertices.push_back(out);
     }
-    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           mesh.indices.data(), static_cast<int>(mesh.indices.size())) != 0) {
-        static bool reported = false;
-        if (!reported) Log::Error(std::string("drawing failed: ") + SDL_GetError());
-        reported = true;
+    // Fully transparent everywhere: blending it changes no pixel.
+    if (!visible) {
+        frame_.vertices.resize(b.firstVertex);
+        return;
     }
-    ++drawCalls_;
+    frame_.indices.insert(frame_.indices.end(), mesh.indices.begin(), mesh.indices.end());
+    frame_.batches.push_back(b);
 }
 
 void SdlRenderer::drawImage(const Image& img, const Affine2& world, Pass& pass) {

@@ -26,7 +26,9 @@ void SdlTextCache::Clear() {
     for (auto& [k, l] : lines_)
         if (l.texture) SDL_DestroyTexture(l.texture);
     lines_.clear();
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    widths_.clear();
+    lineSkips_.clear();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
     fonts_.clear();
 }
 
@@ -83,29 +85,53 @@ int SdlTextCache::QuantizeSize(float pixels) {
 }
 
 TTF_Font* SdlTextCache::font(bool bold, int px, int outline) {
-    auto key = std::make_tuple(bold, px, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string& path = bold ? bold_ : regular_;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
-    if (!f) {
-        Log::Error("font '" + path + "' cannot be opened: " + TTF_GetError());
-        return nullptr;
+    auto it = fonts_.find(path);
+    if (it == fonts_.end()) {
+        TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+        if (!f) {
+            Log::Error("font '" + path + "' cannot be opened: " + TTF_GetError());
+            return nullptr;
+        }
+        it = fonts_.emplace(path, OpenFont{f, px, 0}).first;
     }
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    fonts_[key] = f;
-    return f;
+    OpenFont& o = it->second;
+    if (o.px != px) {
+        if (TTF_SetFontSize(o.font, px) != 0) {
+            Log::Error("font '" + path + "' cannot be set to " + std::to_string(px) +
+                       " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        o.px = px;
+    }
+    if (o.outline != outline) {
+        TTF_SetFontOutline(o.font, outline);
+        o.outline = outline;
+    }
+    return o.font;
 }
 
 float SdlTextCache::Measure(const std::string& text, bool bold, int px) {
-    TTF_Font* f = font(bold, px, 0);
-    int w = 0, h = 0;
-    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w);
+    if (text.empty()) return 0;
+    std::string key = std::to_string(px) + (bold ? "b|" : "r|") + text;
+    auto it = widths_.find(key);
+    if (it == widths_.end()) {
+        TTF_Font* f = font(bold, px, 0);
+        int w = 0, h = 0;
+        if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
+        it = widths_.emplace(std::move(key), Width{static_cast<float>(w), frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.pixels;
 }
 
 int SdlTextCache::LineSkip(bool bold, int px) {
+    auto key = std::make_pair(bold, px);
+    if (auto it = lineSkips_.find(key); it != lineSkips_.end()) return it->second;
     TTF_Font* f = font(bold, px, 0);
-    return f ? TTF_FontLineSkip(f) : px;
+    int skip = f ? TTF_FontLineSkip(f) : px;
+    if (f) lineSkips_[key] = skip;
+    return skip;
 }
 
 const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, bool bold, int px,
@@ -120,6 +146,7 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, bool bold, 
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
             if (s) {
                 line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                ++generation_;
                 line.width = s->w;
                 line.height = s->h;
                 SDL_FreeSurface(s);
@@ -147,4 +174,5 @@ void SdlTextCache::EndFrame(long frame, long maxAge) {
             ++it;
         }
     }
+    std::erase_if(widths_, [&](const auto& w) { return frame_ - w.second.lastUsed > maxAge; });
 }

@@ -8,7 +8,9 @@ struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
-// Fonts by size and rendered lines of text by content, through SDL2_ttf. Lines are rendered
+// Rendered lines of text by content, through SDL2_ttf. Each font file is opened once and set to
+// the size and outline a line needs (a face per size and outline cost a megabyte of glyph
+// caches each); widths are kept like lines, so setting the size is rare. Lines are rendered
 // white and tinted when drawn, so a colour or fade change costs nothing; lines not drawn for a
 // while are dropped so counting-up scores do not pile up textures.
 class SdlTextCache {
@@ -46,12 +48,27 @@ class SdlTextCache {
     void EndFrame(long frame, long maxAge = 90);
     void Clear();
     size_t lineCount() const { return lines_.size(); }
+    // Font files open now.
+    size_t openFonts() const { return fonts_.size(); }
+    // Line textures made so far.
+    unsigned long generation() const { return generation_; }
 
   private:
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int px = 0, outline = 0;
+    };
+    struct Width {
+        float pixels = 0;
+        long lastUsed = 0;
+    };
     TTF_Font* font(bool bold, int px, int outline);
     SDL_Renderer* renderer_;
     std::string regular_, bold_;
-    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
+    std::map<std::string, OpenFont> fonts_;  // by file
     std::unordered_map<std::string, Line> lines_;
+    std::unordered_map<std::string, Width> widths_;
+    std::map<std::pair<bool, int>, int> lineSkips_;
     long frame_ = 0;
+    unsigned long generation_ = 0;
 };

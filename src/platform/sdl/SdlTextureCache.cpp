@@ -39,6 +39,33 @@ SurfacePtr makeCircle(int size) {
     return s;
 }
 
+// Half the size both ways, each pixel the alpha-weighted mean of four, so transparent pixels
+// lend no colour to the edges.
+SurfacePtr halve(const SDL_Surface& src) {
+    int w = std::max(1, src.w / 2), h = std::max(1, src.h / 2);
+    SurfacePtr out = newSurface(w, h);
+    if (!out) return out;
+    for (int y = 0; y < h; ++y) {
+        auto* dst = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy) {
+                const auto* row = static_cast<const Uint8*>(src.pixels) +
+                                  std::min(2 * y + dy, src.h - 1) * src.pitch;
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Uint8* p = row + std::min(2 * x + dx, src.w - 1) * 4;
+                    for (int k = 0; k < 3; ++k) sum[k] += p[k] * p[3];
+                    sum[3] += p[3];
+                }
+            }
+            Uint8* q = dst + x * 4;
+            for (int k = 0; k < 3; ++k) q[k] = sum[3] ? static_cast<Uint8>(sum[k] / sum[3]) : 0;
+            q[3] = static_cast<Uint8>((sum[3] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 SurfacePtr makeWhite(int size) {
     SurfacePtr s = newSurface(size, size);
     if (s) SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
@@ -56,9 +83,34 @@ void SdlTextureCache::Clear() {
         if (e.silhouette) SDL_DestroyTexture(e.silhouette);
     }
     entries_.clear();
+    opaque_.clear();
 }
 
-SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouette, int& w, int& h) {
+void SdlTextureCache::SetDrawableSize(int width, int height) {
+    if (width == drawableW_ && height == drawableH_) return;
+    drawableW_ = width;
+    drawableH_ = height;
+    // Pictures kept smaller than the new drawable can show are made again on their next use.
+    for (auto& [key, e] : entries_) {
+        if (e.halvings <= halvingsFor(e.width, e.height)) continue;
+        for (SDL_Texture* t : {e.texture, e.silhouette}) {
+            if (!t) continue;
+            opaque_.erase(t);
+            SDL_DestroyTexture(t);
+        }
+        e = Entry{};
+    }
+}
+
+int SdlTextureCache::halvingsFor(int w, int h) const {
+    if (drawableW_ <= 0 || drawableH_ <= 0) return 0;
+    int k = 0;
+    while ((w >> (k + 1)) >= drawableW_ && (h >> (k + 1)) >= drawableH_) ++k;
+    return k;
+}
+
+SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouette, int& w, int& h,
+                                          int& halvings) {
     SurfacePtr surface(nullptr, &SDL_FreeSurface);
     if (key == kWhiteKey) {
         surface = makeWhite(4);
@@ -89,6 +141,14 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
         }
     }
     if (!surface) return nullptr;
+    w = surface->w;
+    h = surface->h;
+    halvings = halvingsFor(w, h);
+    for (int k = 0; k < halvings && surface; ++k) surface = halve(*surface);
+    if (!surface) {
+        Log::Error("sprite '" + key + "' cannot be scaled: " + SDL_GetError());
+        return nullptr;
+    }
     if (silhouette) {
         SDL_LockSurface(surface.get());
         for (int y = 0; y < surface->h; ++y) {
@@ -97,13 +157,18 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
         }
         SDL_UnlockSurface(surface.get());
     }
-    w = surface->w;
-    h = surface->h;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface.get());
     if (!t) {
         Log::Error("texture for '" + key + "' cannot be made: " + SDL_GetError());
         return nullptr;
     }
+    ++generation_;
+    if (opaque) opaque_.insert(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -116,7 +181,7 @@ SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
     // Reported when it was refused; nothing to decode, nothing to draw.
     if (sprite && sprite->refused()) e.failed = true;
     if (!e.texture && !e.failed) {
-        e.texture = makeTexture(key, false, e.width, e.height);
+        e.texture = makeTexture(key, false, e.width, e.height, e.halvings);
         e.failed = e.texture == nullptr;
     }
     return e;
@@ -134,8 +199,8 @@ SDL_Texture* SdlTextureCache::Silhouette(const Sprite* sprite) {
     if (e.failed) return nullptr;
     if (!e.silhouette && !e.silhouetteFailed) {
         std::string key = !sprite ? kWhiteKey : sprite->builtin() ? sprite->path() : sprite->file();
-        int w = 0, h = 0;
-        e.silhouette = makeTexture(key, true, w, h);
+        int w = 0, h = 0, halvings = 0;
+        e.silhouette = makeTexture(key, true, w, h, halvings);
         e.silhouetteFailed = e.silhouette == nullptr;
     }
     return e.silhouette;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,22 +19,37 @@ class SdlTextureCache {
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     // Texture of a sprite, the plain white texture for none; null when it cannot be loaded.
+    // `width` and `height` are the picture's own pixels, whatever size it is kept at.
     SDL_Texture* Get(const Sprite* sprite, int* width = nullptr, int* height = nullptr);
+    // The drawable's pixels: a picture at least twice as large both ways is kept halved (as
+    // often as that holds), since the window can never show its full detail; a larger
+    // drawable later brings the detail back.
+    void SetDrawableSize(int width, int height);
     SDL_Texture* Silhouette(const Sprite* sprite);
     SDL_Texture* White() { return Get(nullptr); }
     void Clear();
+    // Whether every pixel of a texture of this cache is fully opaque.
+    bool IsOpaque(const SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+    // Textures made so far.
+    unsigned long generation() const { return generation_; }
 
   private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         SDL_Texture* silhouette = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0;  // the picture's own size
+        int halvings = 0;           // how often the kept texture was halved
         bool failed = false;
         bool silhouetteFailed = false;
     };
     Entry& load(const Sprite* sprite);
-    SDL_Texture* makeTexture(const std::string& key, bool silhouette, int& w, int& h);
+    SDL_Texture* makeTexture(const std::string& key, bool silhouette, int& w, int& h,
+                             int& halvings);
+    int halvingsFor(int w, int h) const;
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
+    std::unordered_set<const SDL_Texture*> opaque_;
+    unsigned long generation_ = 0;
+    int drawableW_ = 0, drawableH_ = 0;  // 0: not known, nothing is halved
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "platform/core/Resources.h"
@@ -214,6 +215,79 @@ TEST_F(SdlRendererTest, ParticlesAreDrawnWhereTheyAre) {
     draw();
     expectNear(at({100, 100}), {0, 255, 255}, "particle");
     expectNear(at({100, 200}), bg, "beside it");
+}
+
+TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotDrawnAgainAndAnyVisibleChangeIs) {
+    open(270, 480);
+    Image* box = image("Box", {0, 0}, {200, 200}, {1, 0, 0, 1});
+    GameObject* labelObj = world().CreateObject("Label", canvas);
+    labelObj->setSizeDelta({600, 120});
+    auto* label = labelObj->AddComponent<Text>();
+    label->text = "12";
+    label->fontSize = 80;
+    EXPECT_TRUE(renderer->Prepare(world(), fit)) << "nothing is on screen yet";
+    renderer->Replay();
+    EXPECT_FALSE(renderer->Prepare(world(), fit));
+    step(30);  // time passes, nothing moves
+    EXPECT_FALSE(renderer->Prepare(world(), fit));
+
+    Camera* cam = Camera::main();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a colour",
+         [&] {
+             box->color = {1, 0, 0, 0.5f};
+         }},
+        {"a position",
+         [&] {
+             box->gameObject()->setAnchoredPosition({10, 0});
+         }},
+        {"a size",
+         [&] {
+             box->gameObject()->setSizeDelta({210, 200});
+         }},
+        {"a fill",
+         [&] { box->fillMethod = Image::FillMethod::Horizontal, box->fillAmount = 0.5f; }},
+        {"a text of the same width", [&] { label->text = "13"; }},
+        {"an object shown", [&] { box->gameObject()->SetActive(false); }},
+        {"the background",
+         [&] {
+             cam->background = {0, 0, 0, 1};
+         }},
+        {"the window", [&] { fit = CanvasFit(270, 480, 540, 960); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(renderer->Prepare(world(), fit)) << c.what;
+        renderer->Replay();
+        EXPECT_FALSE(renderer->Prepare(world(), fit)) << c.what << ", the frame after";
+    }
+}
+
+TEST_F(SdlRendererTest, WhatAFullOpaqueCoverHidesIsNotDrawnAndClearPicturesAreLeftOut) {
+    open(270, 480);
+    image("Under", {0, 0}, {400, 400}, {1, 0, 0, 1});
+    Image* cover = image("Cover", {0, 0}, {1080, 1920}, {0, 0, 1, 1});
+    image("Clear", {0, 0}, {300, 300}, {0, 1, 0, 0.001f});  // rounds to nothing
+    image("Over", {200, 0}, {100, 100}, {1, 1, 1, 1});
+    draw();
+    EXPECT_EQ(renderer->drawCalls(), 2) << "the cover and what is over it";
+    expectNear(at({0, 0}), {0, 0, 255}, "the cover");
+    expectNear(at({200, 0}), {255, 255, 255}, "over the cover");
+
+    cover->color.a = 0.5f;  // see-through: everything is drawn
+    draw();
+    EXPECT_EQ(renderer->drawCalls(), 3);
+    expectNear(at({0, 0}), {128, 0, 128}, "the cover over the red", 8);
+    expectNear(at({0, 500}), {8, 16, 160}, "the cover over the background", 8);
+
+    cover->color.a = 1;
+    cover->gameObject()->setLocalRotation(10);  // turned: its corners leave gaps
+    draw();
+    EXPECT_EQ(renderer->drawCalls(), 3);
 }
 
 TEST(SdlTextCache, SizesAreQuantisedCloseToTheTarget) {
