@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/audio/AudioMixer.h"
@@ -14,40 +17,77 @@ bool g_saidSilent = false;
 void runSilent(World& world, const std::string& why) {
     if (!g_saidSilent) {
         g_saidSilent = true;
-        Log::Info("no audio device (" + why + "): the game runs silent");
+        Log::Warning("no sound device (" + why + "): the game runs silent");
     }
     AudioSystem::InitHeadless(world);
 }
+
+// The sound libraries below SDL (ALSA above all) print their own lines straight to standard
+// error when there is no device, eight of them for one missing card; the game says it once,
+// in its own words. Standard error is set aside while the device is looked for.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 }  // namespace
 
-bool SdlAudioDevice::Init(World& world) {
+uint32_t SdlAudioDevice::open(int& rate, int& channels, std::string& why) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        runSilent(world, SDL_GetError());
-        return false;
+        why = SDL_GetError();
+        return 0;
     }
-    SDL_AudioSpec want{};
+    SDL_AudioSpec want{}, got{};
     want.freq = 44100;  // the rate of the game's own clips: no resampling in the common case
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;  // about 23 ms: low enough for taps, safe against underruns
     want.callback = &SdlAudioDevice::callback;
     want.userdata = &AudioMixer::Instance();
-    SDL_AudioSpec got{};
     SDL_AudioDeviceID dev =
         SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev == 0) {
-        std::string why = SDL_GetError();
+        why = SDL_GetError();
+        if (why.empty()) why = "none found";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        runSilent(world, why.empty() ? "none found" : why);
+    }
+    rate = got.freq;
+    channels = got.channels;
+    return dev;
+}
+
+bool SdlAudioDevice::Init(World& world) {
+    int rate = 0, channels = 0;
+    std::string why;
+    uint32_t dev = open(rate, channels, why);
+    if (dev == 0) {
+        runSilent(world, why);
         return false;
     }
-    AudioMixer::Instance().SetFormat(got.freq, got.channels);
+    AudioMixer::Instance().SetFormat(rate, channels);
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info("audio: " + std::string(driver ? driver : "?") + ", " + std::to_string(got.freq) +
-              " Hz, " + std::to_string(got.channels) + " channels");
+    Log::Info("audio: " + std::string(driver ? driver : "?") + ", " + std::to_string(rate) +
+              " Hz, " + std::to_string(channels) + " channels");
     // Install unpauses it unless the app is paused.
-    AudioSystem::Install(
-        std::unique_ptr<AudioDevice>(new SdlAudioDevice(dev, got.freq, got.channels)));
+    AudioSystem::Install(std::unique_ptr<AudioDevice>(new SdlAudioDevice(dev, rate, channels)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/audio/AudioDevice.h"
 
@@ -29,6 +30,9 @@ class SdlAudioDevice : public AudioDevice {
 
   private:
     SdlAudioDevice(uint32_t device, int sampleRate, int channels);
+    // Starts SDL's audio and opens the default device, with the sound libraries' own error
+    // lines kept off the terminal: the device, or 0 and the reason.
+    static uint32_t open(int& rate, int& channels, std::string& why);
     static void callback(void* user, uint8_t* stream, int len);
 
     uint32_t device_;
