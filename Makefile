@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WEB_DIR ?= build-web
 PORT ?= 8080
 
-.PHONY: all deps configure build run test bench fuzz clean web web-serve
+.PHONY: all deps configure build game run test bench fuzz package clean web web-serve
 
 all: build
 
@@ -18,8 +18,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: build
+# Only the game and its generated art and sounds: the tests are not built to play.
+game: configure
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target clusterpop
+
+run: game
 	./$(BUILD_DIR)/clusterpop $(ARGS)
+
+# A .deb of the installed tree (bin/, share/clusterpop/, desktop entry, icons, metadata) in
+# the build folder, its dependencies worked out from the shared libraries.
+package: game
+	cd $(BUILD_DIR) && cpack -G DEB
 
 test: build web
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick python3 strace
+  desktop-file-utils appstream dpkg-dev binutils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -27,7 +27,7 @@ std::string Options::Usage() {
            "  --data-dir DIR        folder of settings.db (default: " +
            DefaultDataDir() +
            ")\n"
-           "  --assets DIR          resource folder (default: the assets folder next to the game)\n"
+           "  --assets DIR          resource folder (default: found beside the game's executable)\n"
            "  --offline             report the network as unreachable\n"
            "  --seed N              seed of the random source\n"
            "  --window WxH          window size in pixels (default 540x960)\n"

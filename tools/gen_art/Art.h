@@ -16,6 +16,9 @@ struct SpriteDef {
 
 // Every sprite the game loads from "Sprites/gen/<name>".
 std::vector<SpriteDef> AllSprites();
+// The desktop icon at the icon theme's sizes ("clusterpop-<size>"); not part of the game's
+// resources.
+std::vector<SpriteDef> AppIconSprites();
 
 enum class BallColor { Blue, Green, Purple, Red, Yellow };
 // A glossy ball of radius 1 unit in `f`, with its colour's white symbol.

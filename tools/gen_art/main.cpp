@@ -1,4 +1,5 @@
 // clusterpop-gen-art OUTDIR [NAME...]: draws the game's sprites as RGBA PNG files.
+// clusterpop-gen-art --icons OUTDIR: draws the desktop icon at each size instead.
 // The output depends only on this program, so the build re-runs it when it changes.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -51,12 +52,13 @@ bool SavePng(const Canvas& c, bool dither, const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [NAME...]\n", argv[0]);
+    bool icons = argc > 1 && std::string(argv[1]) == "--icons";
+    if (argc < (icons ? 3 : 2)) {
+        std::fprintf(stderr, "usage: %s OUTDIR [NAME...] | --icons OUTDIR\n", argv[0]);
         return 2;
     }
-    fs::path outDir = argv[1];
-    std::set<std::string> only(argv + 2, argv + argc);
+    fs::path outDir = argv[icons ? 2 : 1];
+    std::set<std::string> only(argv + (icons ? 3 : 2), argv + argc);
     std::error_code ec;
     fs::create_directories(outDir, ec);
     if (ec) {
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PNG support unavailable: %s\n", IMG_GetError());
         return 1;
     }
-    std::vector<SpriteDef> sprites = AllSprites();
+    std::vector<SpriteDef> sprites = icons ? AppIconSprites() : AllSprites();
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
     std::mutex saving;  // the PNG library is initialised lazily and not thread-safe

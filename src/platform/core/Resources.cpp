@@ -42,16 +42,20 @@ std::optional<std::string> readFile(const fs::path& p) {
 
 fs::path Resources::DefaultRoot() {
     if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return fs::path(env);
-    if (fs::exists("assets/Scenes")) return fs::absolute("assets");
+    // Beside the executable first, so an installed or moved game runs from any folder: the
+    // installed tree (bin/ and share/clusterpop/), then a checkout's assets above its build.
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
         buf[n] = 0;
         fs::path exe(buf);
+        fs::path installed = exe.parent_path().parent_path() / "share" / "clusterpop";
+        if (fs::exists(installed / "Scenes")) return installed;
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
              dir = dir.parent_path())
             if (fs::exists(dir / "assets" / "Scenes")) return dir / "assets";
     }
+    if (fs::exists("assets/Scenes")) return fs::absolute("assets");
     return fs::absolute("assets");
 }
 

@@ -23,7 +23,8 @@ class Resources {
   public:
     static void SetRoot(const std::filesystem::path& dir);
     static const std::filesystem::path& Root();
-    // Root from $CLUSTERPOP_ASSETS, else ./assets, else next to the executable.
+    // Root from $CLUSTERPOP_ASSETS, else found from the executable's place (an installed
+    // tree's share/clusterpop, a checkout's assets above the build folder), else ./assets.
     static std::filesystem::path DefaultRoot();
 
     // The file for a resource path with one of the given extensions, if it exists.
