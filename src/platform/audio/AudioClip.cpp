@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +64,10 @@ float decodeSample(const unsigned char* p, const Format& f) {
     }
 }
 
+int16_t toSample16(float v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+}
+
 // Clips stay cached by file while the file is unchanged: every sound of the same name shares
 // one decoded buffer, and a tap sound played a thousand times is read from disk once.
 struct CacheEntry {
@@ -82,7 +88,16 @@ std::string baseName(const std::string& resourcePath) {
 }
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> data)
+AudioClip::AudioClip(std::string name, int frequency, int channels, const std::vector<float>& data)
+    : name_(std::move(name)),
+      frequency_(frequency),
+      channels_(channels),
+      samples_(channels > 0 ? static_cast<int>(data.size() / channels) : 0) {
+    data_.reserve(data.size());
+    for (float v : data) data_.push_back(toSample16(v));
+}
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<int16_t> data)
     : name_(std::move(name)),
       frequency_(frequency),
       channels_(channels),
@@ -147,11 +162,16 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
     if (f.blockAlign < frameBytes) f.blockAlign = frameBytes;
 
     size_t frames = dataSize / f.blockAlign;
-    std::vector<float> out(frames * f.channels);
+    // Straight to 16 bits: no float copy of a long clip is ever held.
+    std::vector<int16_t> out(frames * f.channels);
     for (size_t i = 0; i < frames; ++i) {
         const unsigned char* p = data + i * f.blockAlign;
-        for (int c = 0; c < f.channels; ++c)
-            out[i * f.channels + c] = decodeSample(p + c * bytesPerSample, f);
+        for (int c = 0; c < f.channels; ++c) {
+            const unsigned char* q = p + c * bytesPerSample;
+            out[i * f.channels + c] = f.tag != kFormatFloat && f.bits == 16
+                                          ? static_cast<int16_t>(le16(q))
+                                          : toSample16(decodeSample(q, f));
+        }
     }
     return std::make_shared<AudioClip>(name, f.rate, f.channels, std::move(out));
 }

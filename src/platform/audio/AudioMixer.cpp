@@ -217,7 +217,9 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
                          float volume, float& gain, float target) const {
     const int n = clip.samples();
     if (n <= 0) return false;
-    const float* d = clip.data().data();
+    const int16_t* d = clip.data().data();
+    // Clips keep 16-bit samples; the gain carries them to full scale 1.
+    const float volumeScaled = volume * AudioClip::kSampleScale;
     const int cc = clip.channels();
     const int oc = channels_;
     const double step = static_cast<double>(clip.frequency()) / sampleRate_;
@@ -226,7 +228,7 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
     // Same rate, on a whole frame, no fade running: a plain copy, by far the common case.
     if (step == 1.0 && gain == target && position == std::floor(position)) {
         int p = static_cast<int>(position);
-        const float g = gain * volume;
+        const float g = gain * volumeScaled;
         int i = 0;
         while (i < frames) {
             if (p >= n) {
@@ -238,7 +240,7 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
             }
             int run = std::min(frames - i, n - p);
             float* o = out + static_cast<size_t>(i) * oc;
-            const float* s = d + static_cast<size_t>(p) * cc;
+            const int16_t* s = d + static_cast<size_t>(p) * cc;
             if (cc == 1 && oc == 2) {
                 for (int k = 0; k < run; ++k) {
                     float v = s[k] * g;
@@ -278,7 +280,7 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
         if (gain == target) {
             int run = std::min(frames - i, static_cast<int>(std::floor((n - 1 - position) / step)));
             if (run > 0) {
-                const float g = gain * volume;
+                const float g = gain * volumeScaled;
                 float* o = out + static_cast<size_t>(i) * oc;
                 if (cc == 1 && oc == 2) {
                     // 32.32 fixed point: an integer add per frame instead of a double
@@ -299,7 +301,7 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
                     for (int k = 0; k < run; ++k, position += step) {
                         int i0 = static_cast<int>(position);
                         float frac = static_cast<float>(position - i0);
-                        const float* a = d + 2 * i0;
+                        const int16_t* a = d + 2 * i0;
                         o[2 * k] += (a[0] + (a[2] - a[0]) * frac) * g;
                         o[2 * k + 1] += (a[1] + (a[3] - a[1]) * frac) * g;
                     }
@@ -340,7 +342,7 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
         } else if (gain > target) {
             gain = std::max(target, gain - fadeStep);
         }
-        float g = gain * volume;
+        float g = gain * volumeScaled;
         if (oc == 1) {
             out[i] += 0.5f * (l + r) * g;
         } else {

@@ -26,7 +26,7 @@ TEST_P(AudioClipFormats, DecodesSamplesFramesAndRate) {
     EXPECT_EQ(clip->samples(), static_cast<int>(in.size()) / c.channels);
     ASSERT_EQ(clip->data().size(), in.size());
     for (size_t i = 0; i < in.size(); ++i)
-        EXPECT_NEAR(clip->data()[i], in[i], c.tolerance) << c.label << " sample " << i;
+        EXPECT_NEAR(clip->sample(i), in[i], c.tolerance) << c.label << " sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, AudioClipFormats,
@@ -51,7 +51,7 @@ TEST(AudioClipWav, SkipsOddSizedChunksBeforeTheData) {
     list += '\0';
     auto clip = AudioClip::FromWav("x", testwav::Encode({0.5f, -0.5f}, 1, 44100, 16, false, list));
     ASSERT_EQ(clip->samples(), 2);
-    EXPECT_NEAR(clip->data()[1], -0.5f, 1e-4f);
+    EXPECT_NEAR(clip->sample(1), -0.5f, 1e-4f);
 }
 
 TEST(AudioClipWav, TakesWhatATruncatedDataChunkHolds) {
@@ -110,4 +110,16 @@ TEST_F(AudioClipLoad, ABrokenFileIsNullWithAnErrorNamingIt) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "Sounds/broken"));
 }
 
+}  // namespace
+
+namespace {
+TEST(AudioClipSamples, KeptAsSixteenBitsClippedAtFullScale) {
+    AudioClip clip("x", 44100, 1, std::vector<float>{1.5f, -2.0f, 0.5f, 1.0f / 65536});
+    ASSERT_EQ(clip.data().size(), 4u);
+    EXPECT_EQ(clip.data()[0], 32767);
+    EXPECT_EQ(clip.data()[1], -32768);
+    EXPECT_EQ(clip.data()[2], 16384);
+    EXPECT_NEAR(clip.sample(3), 0.0f, AudioClip::kSampleScale) << "below one step";
+    static_assert(sizeof(clip.data()[0]) == 2, "two bytes a sample");
+}
 }  // namespace
