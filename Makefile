@@ -35,8 +35,8 @@ test: build web
 
 # The browser build (emscripten, installed when missing as root) into $(WEB_DIR)/site.
 web: configure
-	@cmake --build $(BUILD_DIR) --target assets_gen -j$(JOBS)
-	@JOBS=$(JOBS) bash tools/web/build.sh $(WEB_DIR)
+	@cmake --build $(BUILD_DIR) --target assets_gen clusterpop-web-sounds -j$(JOBS)
+	@JOBS=$(JOBS) DESKTOP_BUILD=$(BUILD_DIR) bash tools/web/build.sh $(WEB_DIR)
 
 web-serve: web
 	@node tools/web/serve.mjs $(WEB_DIR)/site $(PORT)

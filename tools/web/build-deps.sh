@@ -5,7 +5,7 @@
 #   tools/web/build-deps.sh [BUILD_DIR]      (default: build-web)
 #
 # - Debian packages (as root, when missing): emscripten, chromium, npm, tcl (SQLite's
-#   amalgamation), dpkg-dev (dpkg-source).
+#   amalgamation), dpkg-dev (dpkg-source), python3-fonttools (the site's cut-down fonts).
 # - npm packages into BUILD_DIR/node: acorn (emscripten needs it and does not depend on it),
 #   puppeteer-core (drives the system's chromium; never `puppeteer`, which downloads a browser).
 # - Libraries into BUILD_DIR/deps/prefix from Debian's source packages, fetched through a
@@ -28,7 +28,7 @@ recipe="1"  # raise when the recipe below changes, to rebuild the cache
 stamp="$prefix/.complete"
 
 # --- Debian packages -------------------------------------------------------------------------
-packages=(emscripten chromium tcl8.6 dpkg-dev nodejs xz-utils)
+packages=(emscripten chromium tcl8.6 dpkg-dev nodejs xz-utils python3-fonttools)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do

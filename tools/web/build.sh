@@ -17,7 +17,7 @@ export NODE_PATH="$build/node/node_modules"
 game="$build/game"
 mkdir -p "$game"
 # Resources: repacked each time, replaced only when they changed (a change relinks).
-bash "$root/tools/web/pack-assets.sh" "$game/packed.new"
+bash "$root/tools/web/pack-assets.sh" "$game/packed.new" "${DESKTOP_BUILD:-$root/build}"
 if [ -d "$game/packed" ] && diff -r -q -x .stamp "$game/packed" "$game/packed.new" >/dev/null; then
     rm -rf "$game/packed.new"
 else

@@ -1,19 +1,59 @@
 #!/usr/bin/env bash
 # The resources the web site ships, in OUT/assets and OUT/fonts:
-#   tools/web/pack-assets.sh OUT
-# The same files as the desktop's assets folder (generated sprites and sounds included, so the
-# desktop build's asset step must have run), with sounds in a compact encoding.
+#   tools/web/pack-assets.sh OUT [DESKTOP_BUILD_DIR]      (default: build)
+# The desktop's assets folder (generated sprites and sounds included: the desktop build's asset
+# step must have run) in the forms that keep the first download small:
+# - sounds: mono IMA ADPCM by clusterpop-web-sounds, at 22,050 Hz where a sound holds next to
+#   nothing above 9.9 kHz (an eighth of the 16-bit 44.1 kHz files), else at its own rate (a
+#   quarter); the game's own loader decodes them, on the desktop too;
+# - images: the same pixels in smaller PNG files (deflate at its best, no alpha channel in an
+#   opaque image), each checked pixel for pixel against its source and kept only if smaller;
+# - fonts: DejaVu Sans and Sans Bold cut down to the Latin letters, punctuation and symbols
+#   the three languages and the game's texts use (fontTools, Debian's python3-fonttools);
+#   the build fails if a character of the language table has no glyph in them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$1"
+desktop="${2:-$root/build}"
 src="$root/assets"
+sounds_tool="$desktop/tools/clusterpop-web-sounds"
 [ -f "$src/Sounds/bgm.wav" ] && [ -d "$src/Sprites/gen" ] || {
     echo "web: the generated sprites and sounds are missing; build the desktop first (make build)" >&2
+    exit 1
+}
+[ -x "$sounds_tool" ] || {
+    echo "web: $sounds_tool is missing (make web builds it)" >&2
     exit 1
 }
 rm -rf "$out.tmp"
 mkdir -p "$out.tmp/fonts"
 cp -r "$src" "$out.tmp/assets"
+rm -rf "$out.tmp/assets/Sounds"
+"$sounds_tool" "$src/Sounds" "$out.tmp/assets/Sounds"
+
+while IFS= read -r -d '' png; do
+    alpha=""
+    format="PNG32"
+    if [ "$(identify -format '%[opaque]' "$png")" = true ]; then
+        alpha="-alpha off"
+        format="PNG24"
+    fi
+    # shellcheck disable=SC2086
+    convert "$png" $alpha -define png:compression-level=9 -define png:compression-filter=5 \
+        -define png:compression-strategy=1 -strip "$format:$png.new"
+    if [ "$(stat -c %s "$png.new")" -lt "$(stat -c %s "$png")" ] &&
+        [ "$(compare -metric AE "$png" "$png.new" null: 2>&1)" = 0 ]; then
+        mv "$png.new" "$png"
+    else
+        rm -f "$png.new"
+    fi
+done < <(find "$out.tmp/assets" -name '*.png' -print0)
+
+# Every character of the game's own texts, plus Latin-1, Latin Extended-A and punctuation.
+text="$out.tmp/text.txt"
+find "$src" "$root/src" \( -name '*.csv' -o -name '*.json' -o -name '*.cpp' -o -name '*.h' \) \
+    -print0 | sort -z | xargs -0 cat >"$text"
+unicodes="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+20AC,U+2122,U+2212"
 for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
     found=""
     for d in /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts/TTF; do
@@ -23,8 +63,11 @@ for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
         echo "web: $f not found (Debian package fonts-dejavu-core)" >&2
         exit 1
     }
-    cp "$found" "$out.tmp/fonts/$f"
+    /usr/bin/python3 -m fontTools.subset "$found" --unicodes="$unicodes" --text-file="$text" \
+        --no-hinting --output-file="$out.tmp/fonts/$f" 2>/dev/null
 done
+rm -f "$text"
+/usr/bin/python3 "$root/tools/web/check-fonts.py" --text "$src/langs.csv" "$out.tmp"/fonts/*.ttf
 rm -rf "$out"
 mv "$out.tmp" "$out"
 touch "$out/.stamp"

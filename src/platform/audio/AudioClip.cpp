@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/audio/ImaAdpcm.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -34,6 +35,7 @@ struct Format {
     int rate = 0;
     int bits = 0;
     int blockAlign = 0;
+    int samplesPerBlock = 0;  // IMA ADPCM: from the format chunk's extension
 };
 
 float decodeSample(const unsigned char* p, const Format& f) {
@@ -66,6 +68,37 @@ float decodeSample(const unsigned char* p, const Format& f) {
 
 int16_t toSample16(float v) {
     return static_cast<int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+}
+
+// IMA ADPCM, block by block, straight to 16 bits; a block the format chunk's sizes do not
+// describe is refused. `frameCount` (the fact chunk's, 0 when absent) drops the last block's
+// padding, so a looped clip has no held sample at its seam.
+std::shared_ptr<AudioClip> decodeIma(const std::string& name, const Format& f,
+                                     const unsigned char* data, size_t dataSize,
+                                     size_t frameCount) {
+    if (f.bits != 4) throw std::runtime_error("IMA ADPCM with " + std::to_string(f.bits) + " bits");
+    int perBlock = ImaAdpcm::SamplesPerBlock(f.blockAlign, f.channels);
+    if (perBlock <= 0 || f.blockAlign % (4 * f.channels) != 0)
+        throw std::runtime_error("IMA ADPCM block of " + std::to_string(f.blockAlign) +
+                                 " bytes for " + std::to_string(f.channels) + " channels");
+    if (f.samplesPerBlock != 0 && f.samplesPerBlock != perBlock)
+        throw std::runtime_error("IMA ADPCM block of " + std::to_string(f.blockAlign) +
+                                 " bytes does not hold " + std::to_string(f.samplesPerBlock) +
+                                 " samples");
+    std::vector<int16_t> out;
+    out.reserve((dataSize / f.blockAlign + 1) * perBlock * f.channels);
+    for (size_t at = 0; at < dataSize; at += f.blockAlign) {
+        // The last block may be cut short; it holds what its bytes hold.
+        size_t size = std::min<size_t>(f.blockAlign, dataSize - at);
+        if (size < static_cast<size_t>(4 * f.channels)) break;
+        int frames = ImaAdpcm::SamplesPerBlock(static_cast<int>(size), f.channels);
+        if (!ImaAdpcm::DecodeBlock(data + at, size, f.channels, frames, out))
+            throw std::runtime_error("IMA ADPCM block at byte " + std::to_string(at) +
+                                     " is malformed");
+    }
+    if (frameCount != 0 && frameCount * f.channels < out.size())
+        out.resize(frameCount * f.channels);
+    return std::make_shared<AudioClip>(name, f.rate, f.channels, std::move(out));
 }
 
 // Clips stay cached by file while the file is unchanged: every sound of the same name shares
@@ -114,6 +147,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
     bool haveFormat = false;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
+    size_t factFrames = 0;  // compressed formats: the length in sample frames
     size_t at = 12;
     while (at + 8 <= n) {
         const unsigned char* chunk = b + at;
@@ -127,6 +161,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
             f.rate = static_cast<int>(le32(chunk + 12));
             f.blockAlign = le16(chunk + 20);
             f.bits = le16(chunk + 22);
+            if (f.tag == ImaAdpcm::kFormatTag && size >= 20 && avail >= 20)
+                f.samplesPerBlock = le16(chunk + 8 + 18);
             if (f.tag == kFormatExtensible) {
                 if (size < 40 || avail < 40)
                     throw std::runtime_error("extensible format chunk is too short");
@@ -134,6 +170,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
                 f.tag = le16(chunk + 8 + 24);
             }
             haveFormat = true;
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4 && avail >= 4) {
+            factFrames = le32(chunk + 8);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             data = chunk + 8;
             // Streaming writers leave the size open; take what the file holds.
@@ -151,6 +189,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
         throw std::runtime_error(std::to_string(f.channels) + " channels (mono or stereo only)");
     if (f.rate <= 0 || f.rate > 384000)
         throw std::runtime_error("sample rate " + std::to_string(f.rate));
+    if (f.tag == ImaAdpcm::kFormatTag) return decodeIma(name, f, data, dataSize, factFrames);
     bool pcmOk =
         f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     bool floatOk = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);

@@ -6,9 +6,9 @@
 
 #include "platform/core/Object.h"
 
-// A decoded WAV file: 8, 16, 24 or 32-bit PCM or float, mono or stereo, kept as 16-bit
-// samples (half the memory of floats, and what the game's own sounds are). `samples` is the
-// length in sample frames (per channel), as playback positions count.
+// A decoded WAV file: 8, 16, 24 or 32-bit PCM, float or IMA ADPCM, mono or stereo, kept as
+// 16-bit samples (half the memory of floats, and what the game's own sounds are). `samples` is
+// the length in sample frames (per channel), as playback positions count.
 class AudioClip : public Object {
   public:
     // `data` in full scale 1, interleaved; kept rounded to 16 bits, clipped at full scale.
