@@ -33,8 +33,8 @@ function chromiumPath() {
   throw new Error("chromium is not installed (Debian package chromium; make web installs it)");
 }
 
-// A served site and a browser with its own fresh profile.
-export async function start({ lang } = {}) {
+// A served site and a browser with its own fresh profile; `args` are more browser switches.
+export async function start({ lang, args: extra = [] } = {}) {
   if (!fs.existsSync(path.join(siteDir, "index.html")))
     throw new Error(`no web site in ${siteDir}: run make web`);
   const server = await serve(siteDir, 0, "127.0.0.1");
@@ -48,6 +48,7 @@ export async function start({ lang } = {}) {
   // Chromium's sandbox refuses to run as root; everyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   if (lang) args.push(`--lang=${lang}`);
+  args.push(...extra);
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
     protocolTimeout: 120000,
@@ -161,4 +162,36 @@ export function clusters(balls) {
 
 export function errorsIn(d) {
   return d.log.filter((l) => l.level === "error");
+}
+
+// Colour statistics of a band of the page's screenshot (fractions of its height), decoded by
+// the browser itself: distinct colours (4 bits a channel), the share of strongly coloured
+// pixels and the spread of brightness.
+export async function screenshotStats(page, from, to) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(async (data, from, to) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + data;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const y0 = Math.round(img.height * from), y1 = Math.round(img.height * to);
+    const px = g.getImageData(0, y0, img.width, y1 - y0).data;
+    const colours = new Set();
+    let saturated = 0, n = 0, sum = 0, sum2 = 0;
+    for (let i = 0; i < px.length; i += 4 * 7) {
+      const r = px[i], gg = px[i + 1], bb = px[i + 2];
+      colours.add((r >> 4) * 256 + (gg >> 4) * 16 + (bb >> 4));
+      if (Math.max(r, gg, bb) - Math.min(r, gg, bb) > 100) saturated++;
+      const l = 0.3 * r + 0.59 * gg + 0.11 * bb;
+      sum += l;
+      sum2 += l * l;
+      n++;
+    }
+    return { w: img.width, h: img.height, colours: colours.size,
+             saturated: saturated / n, sd: Math.sqrt(sum2 / n - (sum / n) ** 2) };
+  }, png, from, to);
 }

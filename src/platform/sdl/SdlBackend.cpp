@@ -76,6 +76,19 @@ bool SdlBackend::Init(const SdlOptions& o) {
     if (!renderer_) {
         Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
                      "); drawing in software");
+#ifdef __EMSCRIPTEN__
+        // In a browser the software renderer's picture has the window's size in CSS pixels,
+        // while a high-DPI canvas counts device pixels: the picture would fill one corner.
+        // A canvas of CSS pixels fits it (and has a ninth of the pixels to draw at ratio 3).
+        SDL_DestroyWindow(window_);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   w, h, flags & ~SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Log::Error(std::string("the window cannot be opened: ") + SDL_GetError());
+            Shutdown();
+            return false;
+        }
+#endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {

@@ -258,8 +258,14 @@ void SdlRenderer::drawImage(const Image& img, const Affine2& world, Pass& pass) 
     }
 
     if (img.sliceBorder > 0) {
-        float bw = img.sprite ? img.spriteBorder / static_cast<float>(std::max(tw, 1)) : 0;
-        float bh = img.sprite ? img.spriteBorder / static_cast<float>(std::max(th, 1)) : 0;
+        // The middle keeps at least one texel: a middle of no texture at all (a border of half
+        // the sprite) draws as a light band in SDL's software renderer.
+        auto share = [&](int size) {
+            float border = std::min<float>(img.spriteBorder, (size - 1) * 0.5f);
+            return std::max(border, 0.0f) / static_cast<float>(std::max(size, 1));
+        };
+        float bw = img.sprite ? share(tw) : 0;
+        float bh = img.sprite ? share(th) : 0;
         mesh.AddSliced(r, img.sliceBorder, {bw, bh}, img.fillMethod, img.fillAmount, img.color);
     } else {
         mesh.AddFilled(r, img.fillMethod, img.fillAmount, img.color);

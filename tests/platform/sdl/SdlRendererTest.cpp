@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -359,4 +360,29 @@ TEST_F(SdlRendererTest, ImagesTooLargeToDecodeAreRefusedOnceAndDrawnAsNothing) {
     draw();
     EXPECT_EQ(log.count(LogLevel::Error), 1) << "one line for the file, however often it is used";
     expectNear(at({0, 0}), bg, "nothing drawn in its place");
+}
+
+// A nine-sliced sprite whose corners take half of it leaves its middle no texture of its own;
+// SDL's software renderer (the browser's without WebGL) drew that middle as a light band.
+TEST_F(SdlRendererTest, ANineSliceWithHalfTheSpriteAsBorderKeepsItsColourInTheMiddle) {
+    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(green, nullptr);
+    SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 200, 0, 255));
+    writeAsset("Sprites/green.png", "");
+    ASSERT_EQ(IMG_SavePNG(green, (tempAssets() / "Sprites/green.png").c_str()), 0)
+        << IMG_GetError();
+    Resources::ClearCache();
+    SDL_FreeSurface(green);
+    open(540, 960);
+    for (float border : {8.0f, 6.0f}) {
+        Image* panel = image("Panel", {0, 0}, {800, 300}, {1, 1, 1, 1});
+        panel->sprite = Resources::LoadSprite("Sprites/green");
+        ASSERT_TRUE(panel->sprite);
+        panel->sliceBorder = 60;
+        panel->spriteBorder = border;
+        draw();
+        for (Vec2 p : {Vec2{0, 0}, Vec2{-380, 0}, Vec2{380, 0}, Vec2{0, 140}})
+            expectNear(at(p), {0, 200, 0}, ("a border of " + std::to_string(border)).c_str());
+        panel->gameObject()->SetActive(false);
+    }
 }
