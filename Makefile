@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WEB_DIR ?= build-web
 PORT ?= 8080
 
-.PHONY: all deps configure build game run test bench fuzz package clean web web-serve
+.PHONY: all deps configure build game run test bench bench-web fuzz package clean web web-serve
 
 all: build
 
@@ -43,6 +43,11 @@ web-serve: web
 
 bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh $(BUILD_DIR); else echo "no benchmarks yet"; fi
+
+# The site's download, start-up and a busy minute in headless Chromium, beside the desktop
+# game's in the same run (not part of the tests).
+bench-web: build web
+	@node bench/web.mjs --desktop $(BUILD_DIR)/clusterpop $(BENCH_ARGS)
 
 # libFuzzer targets (clang, installed when missing as root): each runs FUZZ_SECONDS seconds,
 # all at once.
