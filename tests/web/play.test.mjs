@@ -78,34 +78,8 @@ test("a touch on a ball of a cluster pops it for 5n\u00b2+5 points", async () =>
 
 test("a screenshot of the board is not blank", async () => {
   await b.command(page, "frames 30");
-  const png = await page.screenshot({ encoding: "base64" });
-  // The browser decodes its own picture: the board area's colours are counted there.
-  const stats = await page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = "data:image/png;base64," + data;
-    await img.decode();
-    const c = document.createElement("canvas");
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext("2d");
-    g.drawImage(img, 0, 0);
-    // The board: the middle of the screen, between the score bar and the power-ups.
-    const y0 = Math.round(img.height * 0.25), y1 = Math.round(img.height * 0.72);
-    const px = g.getImageData(0, y0, img.width, y1 - y0).data;
-    const colours = new Set();
-    let saturated = 0, n = 0, sum = 0, sum2 = 0;
-    for (let i = 0; i < px.length; i += 4 * 7) {
-      const r = px[i], gg = px[i + 1], bb = px[i + 2];
-      colours.add((r >> 4) * 256 + (gg >> 4) * 16 + (bb >> 4));
-      if (Math.max(r, gg, bb) - Math.min(r, gg, bb) > 100) saturated++;
-      const l = 0.3 * r + 0.59 * gg + 0.11 * bb;
-      sum += l;
-      sum2 += l * l;
-      n++;
-    }
-    return { w: img.width, h: img.height, colours: colours.size,
-             saturated: saturated / n, sd: Math.sqrt(sum2 / n - (sum / n) ** 2) };
-  }, png);
+  // The board: the middle of the screen, between the score bar and the power-ups.
+  const stats = await b.screenshotStats(page, 0.25, 0.72);
   assert.deepEqual([stats.w, stats.h], [1170, 2532]);
   assert.ok(stats.colours > 200, `only ${stats.colours} colours on the board`);
   assert.ok(stats.saturated > 0.2, `only ${stats.saturated} of the board is ball colour`);

@@ -91,8 +91,7 @@ std::shared_ptr<AudioClip> decodeIma(const std::string& name, const Format& f,
         // The last block may be cut short; it holds what its bytes hold.
         size_t size = std::min<size_t>(f.blockAlign, dataSize - at);
         if (size < static_cast<size_t>(4 * f.channels)) break;
-        int frames = ImaAdpcm::SamplesPerBlock(static_cast<int>(size), f.channels);
-        if (!ImaAdpcm::DecodeBlock(data + at, size, f.channels, frames, out))
+        if (!ImaAdpcm::DecodeBlock(data + at, size, f.channels, out))
             throw std::runtime_error("IMA ADPCM block at byte " + std::to_string(at) +
                                      " is malformed");
     }

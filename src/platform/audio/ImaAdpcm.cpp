@@ -1,7 +1,6 @@
 #include "platform/audio/ImaAdpcm.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 constexpr int kSteps[89] = {
@@ -62,10 +61,9 @@ int ImaAdpcm::SamplesPerBlock(int blockAlign, int channels) {
     return 1 + 8 * groups + (channels == 1 ? 2 * rest : 0);
 }
 
-bool ImaAdpcm::DecodeBlock(const uint8_t* block, size_t size, int channels, int maxFrames,
+bool ImaAdpcm::DecodeBlock(const uint8_t* block, size_t size, int channels,
                            std::vector<int16_t>& out) {
-    if (channels < 1 || channels > 2 || size < static_cast<size_t>(4 * channels) || maxFrames <= 0)
-        return false;
+    if (channels < 1 || channels > 2 || size < static_cast<size_t>(4 * channels)) return false;
     Channel ch[2];
     for (int c = 0; c < channels; ++c) {
         const uint8_t* h = block + 4 * c;
@@ -74,7 +72,7 @@ bool ImaAdpcm::DecodeBlock(const uint8_t* block, size_t size, int channels, int 
         if (ch[c].index > 88) return false;
     }
     const size_t start = out.size();
-    const int frames = std::min(SamplesPerBlock(static_cast<int>(size), channels), maxFrames);
+    const int frames = SamplesPerBlock(static_cast<int>(size), channels);
     out.resize(start + static_cast<size_t>(frames) * channels);
     for (int c = 0; c < channels; ++c) out[start + c] = static_cast<int16_t>(ch[c].predictor);
     // After the headers: for each channel in turn, four bytes holding its next eight samples,

@@ -13,9 +13,10 @@ class ImaAdpcm {
 
     // Samples a block of `blockAlign` bytes holds per channel (0 when the size cannot hold one).
     static int SamplesPerBlock(int blockAlign, int channels);
-    // Decodes one block into `out` (interleaved, appended); at most `maxFrames` sample frames.
-    // False when the block is malformed (too short, a step index out of range).
-    static bool DecodeBlock(const uint8_t* block, size_t size, int channels, int maxFrames,
+    // Decodes one block of `size` bytes (the last one of a file may be cut short) into `out`
+    // (interleaved, appended). False when the block is malformed (too short, a step index out
+    // of range).
+    static bool DecodeBlock(const uint8_t* block, size_t size, int channels,
                             std::vector<int16_t>& out);
     // Encodes mono samples into blocks of `blockAlign` bytes; the last block is padded.
     static std::vector<uint8_t> EncodeMono(const std::vector<int16_t>& samples, int blockAlign);
