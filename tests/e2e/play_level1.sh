@@ -36,14 +36,18 @@ def bonus(m):
     return 1150 - 35 * m - 5 * m * m
 
 
+# The goal of level 1 as the shipped table has it (the tuner sets it).
+with open(os.path.join(src, "assets", "levels.csv")) as f:
+    target = int(f.read().splitlines()[1].split(",")[1])
+
 g = Game(binary, os.path.join(src, "assets"), os.path.join(work, "data"), "--seed", "21")
 d = g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
 d = g.run("click Canvas/PanelsRoot/PanelMain/BtnStart", "frames 2")
-assert d["level"] == {"level": 1, "target": 750}, d["level"]
+assert d["level"] == {"level": 1, "target": target}, d["level"]
 assert shown(d, "PanelNewLevel") and d["canPlay"] is False, "the intro blocks taps"
 texts = d["texts"]
 assert texts["Canvas/PanelsRoot/PanelGame/Top/LevelBox/mLevelText"] == "LV:1", texts
-assert texts["Canvas/PanelsRoot/PanelGame/Top/GoalBox/mGoalAmount"] == "750"
+assert texts["Canvas/PanelsRoot/PanelGame/Top/GoalBox/mGoalAmount"] == str(target)
 assert len(d["balls"]) == 72, len(d["balls"])
 counts = [sum(b["type"] == t for b in d["balls"]) for t in range(5)]
 assert counts == [18, 18, 18, 18, 0], counts  # rates 25, 25, 25, 25, 0
@@ -78,7 +82,7 @@ d = g.wait_for(lambda d: shown(d, "PanelEnd") or shown(d, "PanelRevival"), 20, "
 player = d["player"]
 assert player["ScoreTemp"] == expected, (player["ScoreTemp"], expected)
 assert d["balls"] == [], "the end sweep clears the board"
-if expected >= 750:
+if expected >= target:
     assert shown(d, "PanelEnd"), d["panels"]
     assert player["CurrLevel"] == 1 and player["Score"] == expected, player
     texts = d["texts"]

@@ -65,11 +65,13 @@ TEST_F(LevelBalanceTest, TargetsAreCumulativeAndRise) {
 }
 
 // The hardest case of each level: arriving with exactly the previous target banked. The real
-// level end decides, so a win here is the game's own verdict.
+// level end decides, so a win here is the game's own verdict. A level asks more than the
+// luckiest players carry into it, so with nothing to spare only about one deal in five wins it
+// (level 14: 35 of 200 deals, none of the first 25), and it is given enough deals to show one.
 TEST_F(LevelBalanceTest, EveryLevelIsWinnableByTheGreedyPlayerWithNothingToSpare) {
     for (int i = 0; i < rows; ++i) {
         bool won = false;
-        int attempts = designed(i) ? 1 : 25;
+        int attempts = designed(i) ? 1 : 50;
         for (int a = 0; a < attempts && !won; ++a) {
             auto r = player->Play(i, previousTarget(i), 1000 * i + a);
             won = r.won;
@@ -83,7 +85,8 @@ TEST_F(LevelBalanceTest, EveryLevelIsWinnableByTheGreedyPlayerWithNothingToSpare
 }
 
 TEST_F(LevelBalanceTest, PassRatesFallGently) {
-    const int deals = 24;
+    // Enough deals that the rare big scores, which decide who opens a level already won, show.
+    const int deals = 100;
     std::vector<std::vector<int>> scores;
     std::vector<int> targets;
     for (int i = 0; i < rows; ++i) {
@@ -96,7 +99,9 @@ TEST_F(LevelBalanceTest, PassRatesFallGently) {
         EXPECT_GE(c.passRate[i], designed(i) ? 0.999 : 0.25) << "level " << i + 1;
         if (!designed(i)) randomRates.push_back(c.passRate[i]);
     }
-    // Averages over quarters of the random levels come down, a little at a time.
+    // Averages over quarters of the random levels come down, a little at a time. The start
+    // cannot be much easier: what easy levels leave the lucky players would open later ones
+    // already won, so the goals after them must rise, and the drop to the second quarter with it.
     size_t q = randomRates.size() / 4;
     std::vector<double> quarter;
     for (int k = 0; k < 4; ++k) {
@@ -104,11 +109,20 @@ TEST_F(LevelBalanceTest, PassRatesFallGently) {
         for (size_t j = k * q; j < (k + 1) * q; ++j) sum += randomRates[j];
         quarter.push_back(sum / q);
     }
+    RecordProperty("quarters", std::to_string(quarter[0]) + " " + std::to_string(quarter[1]) + " " +
+                                   std::to_string(quarter[2]) + " " + std::to_string(quarter[3]));
     for (int k = 1; k < 4; ++k) {
         EXPECT_LT(quarter[k], quarter[k - 1] + 0.04) << "quarter " << k + 1;
         EXPECT_GT(quarter[k], quarter[k - 1] - 0.25) << "no cliff at quarter " << k + 1;
     }
-    EXPECT_GT(quarter[0], 0.8) << "the first levels are easy";
+    EXPECT_GT(quarter[0], 0.7) << "the first levels are easy";
     EXPECT_LT(quarter[3], quarter[0] - 0.15) << "and the last ones harder";
     EXPECT_LT(c.gaveUp, 3000 / 20) << "almost every player can finish the table";
+    // No level of the table opens already won: a player who played every earlier level the
+    // greedy way comes in below its goal. (Past the table the goal rises by a fixed 2200 a level
+    // and the first level there keeps the last row's goal, so those levels are not held to it.)
+    for (int i = 1; i < rows; ++i)
+        EXPECT_LE(c.AboveShare(i), LevelBalance::kMaxAboveShare)
+            << "level " << i + 1 << " (target " << target(i) << ") opened already won for "
+            << c.enteredAbove[i] << " of " << c.entered[i] << " players";
 }

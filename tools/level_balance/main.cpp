@@ -1,14 +1,20 @@
 // clusterpop-level-tuner: plays every row of the shipped level table many times with the
 // greedy player (tests/game/GreedyPlayer.h) on the headless game and prints the level table
-// with cumulative targets that make the pass rate fall gently, and the pass rate each gives.
+// with cumulative targets that make the pass rate fall gently while keeping each goal above what
+// nearly every player carries into it, the pass rate each gives, the levels some players open
+// already won, and how the levels past the table fare under their fixed targets.
 //
-//   clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE]
+//   clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE] [--scores FILE]
 //
-// --deals: deals per random level (default 400); --out: write the table there as CSV.
+// --deals: deals per random level (default 400); --out: write the table there as CSV;
+// --scores: the sampled scores, one line per level: read from FILE when it exists (the slow
+// part is skipped, so the tuning itself can be tried again at once), written there otherwise.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "game/GreedyPlayer.h"
@@ -26,7 +32,7 @@ REGISTER_COMPONENT(QuietGameManager);
 
 int main(int argc, char** argv) {
     int deals = 400;
-    std::string assets, out;
+    std::string assets, out, scoresFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--deals" && i + 1 < argc)
@@ -35,8 +41,11 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         else if (a == "--out" && i + 1 < argc)
             out = argv[++i];
+        else if (a == "--scores" && i + 1 < argc)
+            scoresFile = argv[++i];
         else {
-            std::cerr << "usage: clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE]\n";
+            std::cerr << "usage: clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE] "
+                         "[--scores FILE]\n";
             return 2;
         }
     }
@@ -57,17 +66,41 @@ int main(int argc, char** argv) {
     GreedyPlayer player(world);
     std::vector<std::vector<int>> scores;
     std::vector<bool> designed;
+    std::vector<std::vector<int>> cached;
+    if (!scoresFile.empty())
+        if (std::ifstream in(scoresFile); in)
+            for (std::string line; std::getline(in, line);) {
+                std::vector<int> s;
+                std::istringstream cells(line);
+                for (std::string c; std::getline(cells, c, ',');) s.push_back(std::atoi(c.c_str()));
+                if (!s.empty()) cached.push_back(std::move(s));
+            }
+    if (!cached.empty() && static_cast<int>(cached.size()) != rows) {
+        std::cerr << "clusterpop-level-tuner: " << scoresFile << " has " << cached.size()
+                  << " levels, the table " << rows << "\n";
+        return 1;
+    }
     for (int i = 0; i < rows; ++i) {
         const auto& row = *gm->mLevels->dataArray->at(i);
         designed.push_back(row.Random_Ball() != 1);
         int n = designed.back() ? 1 : deals;
         std::vector<int> s;
-        for (int d = 0; d < n; ++d) s.push_back(player.Play(i, 0, 90001 + 7919 * i + d).score);
+        if (!cached.empty())
+            s = cached[i];
+        else
+            for (int d = 0; d < n; ++d) s.push_back(player.Play(i, 0, 90001 + 7919 * i + d).score);
         std::sort(s.begin(), s.end());
         std::cerr << "level " << row.Level() << (designed.back() ? " (designed)" : "")
                   << ": median " << s[s.size() / 2] << ", from " << s.front() << " to " << s.back()
                   << "\n";
         scores.push_back(std::move(s));
+    }
+    if (cached.empty() && !scoresFile.empty()) {
+        std::ofstream f(scoresFile);
+        for (auto& s : scores) {
+            for (size_t k = 0; k < s.size(); ++k) f << (k ? "," : "") << s[k];
+            f << "\n";
+        }
     }
     auto targets = LevelBalance::Tune(scores, designed, 4000, 11);
     auto c = LevelBalance::Simulate(scores, targets, 4000, 50, 3);
@@ -84,5 +117,28 @@ int main(int argc, char** argv) {
                   << static_cast<int>(c.passRate[i] * 100 + 0.5) << "%\n";
     }
     std::cerr << "players who could not finish the table: " << c.gaveUp << " of 4000\n";
+    auto percent = [](double share) { return static_cast<int>(share * 1000 + 0.5) / 10.0; };
+    for (int i = 1; i < rows; ++i)
+        if (c.AboveShare(i) > 0.01)
+            std::cerr << "level " << i + 1 << " opened already won for " << percent(c.AboveShare(i))
+                      << "% of players\n";
+    // One round of the levels past the table, with the game's own targets (the last row's, then
+    // 2200 more a level) over the rows they repeat: those goals are fixed by the rules, not tuned.
+    int first = std::clamp(gm->mRepeatLevel, 1, rows) - 1;
+    int cycle = rows - first;
+    std::vector<std::vector<int>> endlessScores = scores;
+    std::vector<int> endlessTargets = targets;
+    for (int level = rows; level < rows + cycle; ++level) {
+        endlessScores.push_back(scores[first + (level - rows) % cycle]);
+        endlessTargets.push_back(gm->GetLevel(level)->Target_Score());
+    }
+    auto e = LevelBalance::Simulate(endlessScores, endlessTargets, 4000, 50, 3);
+    int opened = 0;
+    for (int i = rows; i < rows + cycle; ++i)
+        opened += e.AboveShare(i) > LevelBalance::kMaxAboveShare;
+    std::cerr << "past the table (shown levels " << targets.size() + 1 << " to " << rows + cycle
+              << ", +2200 a level): " << opened << " of " << cycle
+              << " open already won for more than " << percent(LevelBalance::kMaxAboveShare)
+              << "% of players; the first for " << percent(e.AboveShare(rows)) << "%\n";
     return 0;
 }
