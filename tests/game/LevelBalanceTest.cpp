@@ -67,7 +67,7 @@ TEST_F(LevelBalanceTest, TargetsAreCumulativeAndRise) {
 // The hardest case of each level: arriving with exactly the previous target banked. The real
 // level end decides, so a win here is the game's own verdict. A level asks more than the
 // luckiest players carry into it, so with nothing to spare only about one deal in five wins it
-// (level 14: 35 of 200 deals, none of the first 25), and it is given enough deals to show one.
+// (level 14: 39 of 200 deals, the first of them the 28th), and it is given enough to show one.
 TEST_F(LevelBalanceTest, EveryLevelIsWinnableByTheGreedyPlayerWithNothingToSpare) {
     for (int i = 0; i < rows; ++i) {
         bool won = false;

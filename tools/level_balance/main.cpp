@@ -1,12 +1,13 @@
 // clusterpop-level-tuner: plays every row of the shipped level table many times with the
 // greedy player (tests/game/GreedyPlayer.h) on the headless game and prints the level table
 // with cumulative targets that make the pass rate fall gently while keeping each goal above what
-// nearly every player carries into it, the pass rate each gives, the levels some players open
-// already won, and how the levels past the table fare under their fixed targets.
+// nearly every player carries into it, the pass rate each gives, the share of players who enter
+// each level below its goal, and how the levels past the table fare under their fixed targets.
 //
-//   clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE] [--scores FILE]
+//   clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE] [--scores FILE] [--check]
 //
 // --deals: deals per random level (default 400); --out: write the table there as CSV;
+// --check: keep the table's own targets and only report on them;
 // --scores: the sampled scores, one line per level: read from FILE when it exists (the slow
 // part is skipped, so the tuning itself can be tried again at once), written there otherwise.
 #include <algorithm>
@@ -33,6 +34,7 @@ REGISTER_COMPONENT(QuietGameManager);
 int main(int argc, char** argv) {
     int deals = 400;
     std::string assets, out, scoresFile;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--deals" && i + 1 < argc)
@@ -43,9 +45,11 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (a == "--scores" && i + 1 < argc)
             scoresFile = argv[++i];
+        else if (a == "--check")
+            check = true;
         else {
             std::cerr << "usage: clusterpop-level-tuner [--deals N] [--assets DIR] [--out FILE] "
-                         "[--scores FILE]\n";
+                         "[--scores FILE] [--check]\n";
             return 2;
         }
     }
@@ -102,8 +106,14 @@ int main(int argc, char** argv) {
             f << "\n";
         }
     }
-    auto targets = LevelBalance::Tune(scores, designed, 4000, 11);
+    std::vector<int> targets;
+    if (check)
+        for (int i = 0; i < rows; ++i)
+            targets.push_back(gm->mLevels->dataArray->at(i)->Target_Score());
+    else
+        targets = LevelBalance::Tune(scores, designed, 4000, 11);
     auto c = LevelBalance::Simulate(scores, targets, 4000, 50, 3);
+    auto percent = [](double share) { return static_cast<int>(share * 1000 + 0.5) / 10.0; };
     std::ofstream file;
     if (!out.empty()) file.open(out);
     std::ostream& csv = out.empty() ? std::cout : file;
@@ -114,23 +124,20 @@ int main(int argc, char** argv) {
             << "," << r.Rate0() << "," << r.Rate1() << "," << r.Rate2() << "," << r.Rate3() << ","
             << r.Rate4() << "\n";
         std::cerr << "level " << r.Level() << ": target " << targets[i] << ", pass rate "
-                  << static_cast<int>(c.passRate[i] * 100 + 0.5) << "%\n";
+                  << percent(c.passRate[i]) << "%, entered below the goal by "
+                  << percent(1 - c.AboveShare(i)) << "%\n";
     }
     std::cerr << "players who could not finish the table: " << c.gaveUp << " of 4000\n";
-    auto percent = [](double share) { return static_cast<int>(share * 1000 + 0.5) / 10.0; };
-    for (int i = 1; i < rows; ++i)
-        if (c.AboveShare(i) > 0.01)
-            std::cerr << "level " << i + 1 << " opened already won for " << percent(c.AboveShare(i))
-                      << "% of players\n";
     // One round of the levels past the table, with the game's own targets (the last row's, then
     // 2200 more a level) over the rows they repeat: those goals are fixed by the rules, not tuned.
     int first = std::clamp(gm->mRepeatLevel, 1, rows) - 1;
+    int tableLast = gm->mLevels->dataArray->at(rows - 1)->Target_Score();
     int cycle = rows - first;
     std::vector<std::vector<int>> endlessScores = scores;
     std::vector<int> endlessTargets = targets;
     for (int level = rows; level < rows + cycle; ++level) {
         endlessScores.push_back(scores[first + (level - rows) % cycle]);
-        endlessTargets.push_back(gm->GetLevel(level)->Target_Score());
+        endlessTargets.push_back(gm->GetLevel(level)->Target_Score() - tableLast + targets.back());
     }
     auto e = LevelBalance::Simulate(endlessScores, endlessTargets, 4000, 50, 3);
     int opened = 0;
