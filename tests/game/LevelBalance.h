@@ -106,7 +106,7 @@ class LevelBalance {
                 for (long c : Candidates(carry, s, aboveShare, 30)) {
                     Outcome o = Play(carry, s, c, tries, 7);
                     double cost = Cost(o, aim, players);
-                    if (next < scores.size()) {
+                    if (next < scores.size() && !o.carry.empty()) {
                         // The fixed boards in between only add their rounding to the carry.
                         for (size_t k = i + 1; k < next; ++k)
                             for (long& x : o.carry) x += scores[k].front() % 10;
@@ -138,7 +138,7 @@ class LevelBalance {
     };
 
     // Each player replays the level (the revival) up to `tries` times; one who still falls
-    // short stops there. Scores are sorted.
+    // short stops there.
     static Outcome Play(const std::vector<long>& carry, const std::vector<int>& s, long inc,
                         int tries, uint64_t seed) {
         std::mt19937_64 rng(seed);
@@ -172,7 +172,8 @@ class LevelBalance {
         return (high / 10 + 1) * 10;
     }
 
-    // Increments to try: `n` steps from the floor up to the score of one deal in five.
+    // Increments to try: `n` steps from the floor up to the score of one deal in five (the
+    // scores are sorted).
     static std::vector<long> Candidates(const std::vector<long>& carry, const std::vector<int>& s,
                                         double share, int n) {
         long low = Floor(carry, share);
