@@ -153,9 +153,11 @@ Simulator::Attempt Simulator::playAttempt(const Plan& plan, PlayStrategy& strate
 }
 
 int Simulator::PlayCampaign(const Plan& plan, uint64_t campaign, const Sink& sink) {
-    int levels = plan.levels > 0 ? plan.levels : tableRows(plan.tumble);
     PlayStrategy strategy(plan.strategy, plan.powerUps, DealSeed(campaign, -1, -1));
     beginCampaign(DealSeed(campaign, 1, 1), plan.tumble);
+    // Asked once the level panel is up: before a worker's first Tumble level there is no
+    // Tumble table to count yet.
+    int levels = plan.levels > 0 ? plan.levels : tableRows(plan.tumble);
     int played = 0;
     int attempt = 1;
     for (;;) {

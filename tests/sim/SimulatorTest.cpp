@@ -46,17 +46,17 @@ class SimulatorTest : public ::testing::Test {
         game = std::make_unique<HeadlessGame>(cfg);
         return *game;
     }
-    // The shipped assets with another level table.
-    fs::path assetsWithLevels(const std::string& csv) {
+    // The shipped assets with another level table (`table`: levels.csv or tumble_levels.csv).
+    fs::path assetsWithLevels(const std::string& csv, const std::string& table = "levels.csv") {
         tempAssets = fs::temp_directory_path() / ("cp-sim-test-" + std::to_string(::getpid()));
         fs::create_directories(tempAssets);
         for (auto& e : fs::directory_iterator(shippedAssets()))
-            if (e.path().filename() != "levels.csv")
+            if (e.path().filename() != table)
                 // Copies, not links: resources are confined to the folder after links are
                 // followed.
                 fs::copy(e.path(), tempAssets / e.path().filename(),
                          fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::ofstream(tempAssets / "levels.csv") << csv;
+        std::ofstream(tempAssets / table) << csv;
         return tempAssets;
     }
     std::unique_ptr<HeadlessGame> game;
@@ -153,5 +153,27 @@ TEST_F(SimulatorTest, ALostLevelIsRevivedUntilTheTriesRunOutThenTheNextCampaignS
     ASSERT_FALSE(attempts.empty());
     EXPECT_EQ(attempts[0].level, 1);
     EXPECT_EQ(attempts[0].banked, 0) << "the fail panel's restart begins with nothing banked";
+    EXPECT_EQ(g.errorCount(), 0) << (g.firstErrors().empty() ? "" : g.firstErrors().front());
+}
+
+// A campaign runs to the end of the table from a fresh game too: Tumble's table is only known
+// once its first level is up.
+TEST_F(SimulatorTest, TheFirstTumbleCampaignOfAGamePlaysEveryRowOfTheTable) {
+    HeadlessGame& g = start(assetsWithLevels(
+        "level,target_score,random_ball,prefab_name,rate0,rate1,rate2,rate3,rate4\n"
+        "1,1,1,,10,10,10,0,0\n"
+        "2,2,1,,10,10,10,0,0\n",
+        "tumble_levels.csv"));
+    Simulator sim(g);
+    Simulator::Plan plan;
+    plan.tumble = true;
+    plan.tries = 1;
+    plan.strategy = PlayStrategy::Kind::Random;
+    std::vector<int> levels;
+    sim.PlayCampaign(plan, 1, [&](const Simulator::Attempt& a) {
+        EXPECT_TRUE(a.won) << "level " << a.level;
+        levels.push_back(a.level);
+    });
+    EXPECT_EQ(levels, (std::vector<int>{1, 2}));
     EXPECT_EQ(g.errorCount(), 0) << (g.firstErrors().empty() ? "" : g.firstErrors().front());
 }
