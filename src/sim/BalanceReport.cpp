@@ -184,7 +184,7 @@ std::string BalanceReport::Table() const {
     return out.str();
 }
 
-std::string BalanceReport::Svg(const std::string& title) const {
+std::string BalanceReport::Svg(const std::string& title, const std::string& note) const {
     std::vector<Row> rows = Rows();
     int maxLevel = 1, maxScore = 1;
     for (const Row& r : rows) {
@@ -210,10 +210,7 @@ std::string BalanceReport::Svg(const std::string& title) const {
     o << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     o << "<text x=\"" << left << "\" y=\"30\" font-size=\"18\" font-weight=\"bold\">" << title
       << "</text>\n";
-    o << "<text x=\"" << left
-      << "\" y=\"50\" fill=\"#555555\">Balls do not fall, so with taps only "
-      << "every player scores the same on a deal: lines that coincide are drawn nested, the random "
-      << "player's widest.</text>\n";
+    o << "<text x=\"" << left << "\" y=\"50\" fill=\"#555555\">" << note << "</text>\n";
     // Designed levels: shaded columns in both charts.
     for (int level = 1; level <= maxLevel; ++level) {
         if (!(level - 1 < static_cast<int>(designed_.size()) && designed_[level - 1])) continue;

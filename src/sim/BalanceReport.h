@@ -37,7 +37,11 @@ class BalanceReport {
     std::vector<Row> Rows() const;
     std::string Table() const;
     std::string Csv() const;
-    std::string Svg(const std::string& title) const;
+    // `note`: the line under the title (what the chart's mode means for the players).
+    std::string Svg(const std::string& title, const std::string& note = kClassicNote) const;
+    static constexpr const char* kClassicNote =
+        "Balls do not fall, so with taps only every player scores the same on a deal: lines "
+        "that coincide are drawn nested, the random player's widest.";
 
     // "greedy-p0" reads "greedy, taps only"; "lookahead-p1" reads "lookahead, 1 power-up".
     static std::string SeriesName(const std::string& strategy, int powerUps);

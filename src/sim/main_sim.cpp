@@ -221,7 +221,11 @@ int writeReport(const Args& a, const std::vector<std::string>& lines, int jobs, 
     std::ostringstream title;
     title << (a.tumble ? "ClusterPop Tumble level balance: " : "ClusterPop level balance: ")
           << a.campaigns << " campaigns per player, " << a.tries << " tries per level";
-    std::ofstream(fs::path(outDir) / "balance.svg") << report.Svg(title.str());
+    const char* note = a.tumble ? "Balls fall, so the order of taps matters: the look-ahead player "
+                                  "foresees the fall of each move, the greedy one pops the "
+                                  "biggest cluster, the random one any cluster."
+                                : BalanceReport::kClassicNote;
+    std::ofstream(fs::path(outDir) / "balance.svg") << report.Svg(title.str(), note);
     std::cout << report.Table();
     std::printf(
         "%ld attempts in %.1f s on %d workers (%.0f attempts/s); wrote "

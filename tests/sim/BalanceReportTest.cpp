@@ -72,6 +72,10 @@ TEST(BalanceReportTest, TheChartHasALineAndABandPerSeriesAndShadesDesignedLevels
     EXPECT_EQ(count(svg, "<circle"), 6);
     EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos) << "a power-up allowance is dashed";
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_NE(svg.find("Balls do not fall"), std::string::npos) << "the classic note by default";
+    std::string tumble = r.Svg("test chart", "Balls fall");
+    EXPECT_NE(tumble.find(">Balls fall</text>"), std::string::npos);
+    EXPECT_EQ(tumble.find("Balls do not fall"), std::string::npos);
 }
 
 TEST(BalanceReportTest, AttemptLinesReadBack) {
