@@ -3,7 +3,7 @@
 
   python3 tools/level_tuning/tumble_targets.py sample-table assets/tumble_levels.csv T.csv
   (a copy of the assets with T.csv as tumble_levels.csv, then)
-  build/clusterpop-sim --mode tumble --assets COPY --campaigns 100 --seed 100001 --out S
+  build/clusterpop-sim --mode tumble --assets COPY --campaigns 30 --seed 100001 --out S
   python3 tools/level_tuning/tumble_targets.py tune S/attempts.csv assets/tumble_levels.csv [--write]
   build/clusterpop-sim --mode tumble --campaigns 200 --out OUT
   python3 tools/level_tuning/tumble_targets.py check OUT/balance.csv
