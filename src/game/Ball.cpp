@@ -1,5 +1,6 @@
 #include "game/Ball.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <utility>
@@ -78,35 +79,51 @@ void Ball::Update() {
 void Ball::getHitBalls(const GameObject& transform, std::vector<Ball*>& balls) {
     GameManager* gm = GameManager::Instance();
     float r = gm->mHitDistance;
-    // Membership beside the ordered list, so a big cluster is not a quadratic search.
-    std::unordered_set<const Ball*> seen(balls.begin(), balls.end());
+    // Membership is a mark on the ball, stamped by this search: no set to hash into, and a
+    // ball is touched only when the search reaches it anyway.
+    if (++searchCount_ == 0) ++searchCount_;  // 0 is "never searched"
+    const uint32_t mark = searchCount_;
+    for (Ball* b : balls) b->searchMark_ = mark;
+    // Every collider met is judged once per search (its object and colour do not change
+    // meanwhile): a mark per collider, in an array by query index, so a ball met again from
+    // each of its neighbours' queries is passed over without reaching its components.
+    thread_local std::vector<uint32_t> met;
+    if (met.size() < static_cast<size_t>(Physics2D::colliderCount()))
+        met.resize(static_cast<size_t>(Physics2D::colliderCount()), 0);
     // An explicit stack of (query result, next index) gives the same order as recursing into
-    // each new ball before the rest of its query, without deep native recursion.
+    // each new ball before the rest of its query, without deep native recursion. The results
+    // of all open queries sit end to end in one buffer, each frame a range of it.
     struct Frame {
-        std::vector<CircleCollider2D*> hits;
-        size_t next = 0;
+        size_t begin, end, next;
     };
-    auto query = [r](const GameObject& at) {
-        std::vector<CircleCollider2D*> out;
-        for (auto* c : Physics2D::OverlapCircleAll(at.position().xy(), r))
-            if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) out.push_back(cc);
-        return out;
+    thread_local std::vector<CircleCollider2D*> hits, query;
+    hits.clear();
+    auto push = [&](std::vector<Frame>& stack, const GameObject& at) {
+        Physics2D::OverlapCircleAll(at.position().xy(), r, query);
+        size_t begin = hits.size();
+        hits.insert(hits.end(), query.begin(), query.end());
+        stack.push_back({begin, hits.size(), begin});
     };
     std::vector<Frame> stack;
-    stack.push_back({query(transform), 0});
+    push(stack, transform);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next >= top.hits.size()) {
+        if (top.next >= top.end) {
+            hits.resize(top.begin);
             stack.pop_back();
             continue;
         }
-        CircleCollider2D* col = top.hits[top.next++];
+        CircleCollider2D* col = hits[top.next++];
+        int at = col->queryIndex();
+        if (at >= 0 && static_cast<size_t>(at) < met.size()) {
+            if (met[at] == mark) continue;
+            met[at] = mark;
+        }
         Ball* b = col->gameObject()->GetComponent<Ball>();
-        if (!b || b->ballType != ballType || seen.count(b)) continue;
-        seen.insert(b);
+        if (!b || b->ballType != ballType || b->searchMark_ == mark) continue;
+        b->searchMark_ = mark;
         balls.push_back(b);
-        Frame child{query(*b->gameObject()), 0};
-        stack.push_back(std::move(child));  // `top` is not used after this
+        push(stack, *b->gameObject());  // `top` is not used after this
     }
 }
 
@@ -141,20 +158,33 @@ void Ball::OnClicked() {
 
     float d = 0.04f;
     World& w = world();
-    std::unordered_set<int> popped;
-    popped.reserve(list.size());
+    int lo = list.front()->instanceId(), hi = lo;
     for (Ball* b : list) {
         w.Destroy(b->gameObject(), d);
         d += 0.05f;
-        popped.insert(b->instanceId());
+        lo = std::min(lo, b->instanceId());
+        hi = std::max(hi, b->instanceId());
         b->fHited = true;
         b->effect = effect;
     }
     // One pass over the level's list by id: a search per popped ball made a big cluster's tap
-    // grow with the square of its size.
-    if (panel)
-        std::erase_if(panel->mLeftBalls,
-                      [&](const Ref<Ball>& r) { return popped.count(r.id()) != 0; });
+    // grow with the square of its size. A level's balls are made together, so their ids span a
+    // few times their number: a bitmap over that span, a hash set only when they are spread.
+    if (panel) {
+        auto& left = panel->mLeftBalls;
+        size_t span = static_cast<size_t>(hi) - static_cast<size_t>(lo) + 1;
+        if (span <= 64 * list.size() + 4096) {
+            std::vector<bool> popped(span);
+            for (Ball* b : list) popped[static_cast<size_t>(b->instanceId() - lo)] = true;
+            std::erase_if(left, [&](const Ref<Ball>& r) {
+                return r.id() >= lo && r.id() <= hi && popped[static_cast<size_t>(r.id() - lo)];
+            });
+        } else {
+            std::unordered_set<int> popped;
+            for (Ball* b : list) popped.insert(b->instanceId());
+            std::erase_if(left, [&](const Ref<Ball>& r) { return popped.count(r.id()) != 0; });
+        }
+    }
     PlayerData::I().SetEliCount(mathf::SaturatingAdd(PlayerData::I().EliCount(), 1));
     list.back()->fEraseLastBall = true;
     if (panel) panel->nextCheckTime = ((d + 0.1f) + 2.0f) + static_cast<float>(w.time());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -18,11 +19,11 @@ class Prefab;
 // A ball of a level layout: its colour and look, the tap that erases its cluster, the effects
 // of its destruction (whoever causes it), the ball-under-the-pointer report and the growth of
 // its collider shortly after it appears.
-class Ball : public Component,
-             public IPointerEnterHandler,
-             public IPointerExitHandler,
-             public IPointerDownHandler,
-             public IPointerUpHandler {
+class Ball final : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
     CP_COMPONENT(Ball)
   public:
     BallType ballType = BallType::BLUE;
@@ -70,4 +71,7 @@ class Ball : public Component,
     Vec2 radius{};
     bool fEraseLastBall = false;
     float shakeLeft = 0;
+    // The cluster search that last reached this ball (see getHitBalls).
+    uint32_t searchMark_ = 0;
+    static inline uint32_t searchCount_ = 0;
 };

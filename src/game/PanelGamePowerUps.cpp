@@ -149,16 +149,15 @@ void PanelGame::UsingBomb() {
     }
     Vec2 at = icon->position().xy();
     std::vector<Ball*> hits;
-    auto copy = mLeftBalls;
-    for (auto& r : copy) {
+    // One pass over the level's list, like a tap's: a search per hit ball would grow with
+    // the square of the board.
+    std::erase_if(mLeftBalls, [&](const Ref<Ball>& r) {
         Ball* b = r.get();
-        if (!b) continue;
-        if (Vec2::Distance(b->gameObject()->position().xy(), at) < 1.5f) {
-            std::erase(mLeftBalls, r);
-            hits.push_back(b);
-            if (Image* img = b->image.get()) img->color = Color{0, 0, 0, 1};
-        }
-    }
+        if (!b || !(Vec2::Distance(b->gameObject()->position().xy(), at) < 1.5f)) return false;
+        hits.push_back(b);
+        if (Image* img = b->image.get()) img->color = Color{0, 0, 0, 1};
+        return true;
+    });
     if (hits.empty()) {
         fadeIcon();
         g.canPlay = true;
@@ -195,16 +194,17 @@ Sequence PanelGame::StartLightingSame() {
         g.canPlay = true;
         co_return;
     }
-    auto copy = mLeftBalls;
     std::vector<Ref<Ball>> chain{Ref<Ball>(start)};
     BallType colour = start->ballType;
-    std::erase(copy, chain.front());
-    std::erase(mLeftBalls, chain.front());
-    for (auto& r : copy)
-        if (Ball* b = r.get(); b && b->ballType == colour) {
-            std::erase(mLeftBalls, r);
-            chain.push_back(r);
-        }
+    // The start, then every other ball of its colour in the list's order, out of the list in
+    // one pass.
+    std::erase_if(mLeftBalls, [&](const Ref<Ball>& r) {
+        if (r == chain.front()) return true;
+        Ball* b = r.get();
+        if (!b || b->ballType != colour) return false;
+        chain.push_back(r);
+        return true;
+    });
 
     auto record = bareEffect("Sounds/bubble4");
     play("lighting");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -82,8 +83,15 @@ class GameObject : public Object {
     // --- components
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        // dynamic_cast walks the class hierarchy of every component it passes, the cost of a
+        // search over thousands of balls; a final class is only ever its exact type.
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            for (auto& c : components_)
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>

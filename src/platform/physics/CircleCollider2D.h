@@ -21,6 +21,11 @@ class CircleCollider2D : public Component {
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
 
+    // Its place among the queried colliders of its world, 0 to Physics2D::colliderCount() - 1
+    // (-1 when it takes no part): stable while no collider is added or removed, so a search
+    // over many queries can keep a mark per collider in a plain array.
+    int queryIndex() const { return slot_; }
+
     // Where the shape is now, in world units.
     Vec2 worldCentre() const;
     float worldRadius() const;

@@ -12,11 +12,15 @@ class CircleCollider2D;
 // Colliders follow their objects lazily: a query first brings the tree up to date, fully once
 // per frame (and whenever some transform in the process changed since the last sync) and
 // otherwise only for colliders whose shape was changed or that were just enabled. A burst of
-// queries in one frame, like a cluster search, pays for the sync once.
+// queries in one frame, like a cluster search, pays for the sync once. While nothing moves,
+// queries over many colliders go through a grid built once (see Physics2D.cpp), with the same
+// answers as the tree's.
 class Physics2D {
   public:
     // Every active collider overlapping the circle, in creation order.
     static std::vector<CircleCollider2D*> OverlapCircleAll(Vec2 centre, float radius);
+    // The same into `out` (cleared first), reusing its memory.
+    static void OverlapCircleAll(Vec2 centre, float radius, std::vector<CircleCollider2D*>& out);
     // The first of them (in creation order), or null.
     static CircleCollider2D* OverlapCircle(Vec2 centre, float radius);
     // Brings every collider of the current world up to date now.

@@ -121,6 +121,42 @@ TEST_F(Physics2DTest, TenThousandCollidersAgreeWithABruteForceCheck) {
     }
 }
 
+// Many colliders close together are queried through a grid, a few or thinly spread ones through
+// the tree: both must answer exactly alike, at the edge of touching too.
+TEST_F(Physics2DTest, TheGridAndTheTreeGiveTheSameAnswers) {
+    std::vector<CircleCollider2D*> board;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            board.push_back(ball({x * 0.667f, y * 0.667f}, 0.3333f + 0.01f * ((x + y) % 3)));
+    std::vector<std::pair<Vec2, float>> queries;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-1, 6), rad(0, 1.2f);
+    for (int q = 0; q < 300; ++q) queries.push_back({{pos(rng), pos(rng)}, rad(rng)});
+    // Exactly touching a ball, and a hair either side of it.
+    for (float d : {0.0f, -1e-6f, 1e-6f, -1e-4f, 1e-4f})
+        for (CircleCollider2D* c : {board[0], board[27], board[63]})
+            queries.push_back({c->worldCentre() + Vec2{c->worldRadius() + 0.25f + d, 0}, 0.25f});
+    std::vector<std::vector<CircleCollider2D*>> onGrid;
+    for (auto& [at, r] : queries) onGrid.push_back(hits(at, r));
+    // One far away spreads the colliders too thinly for a grid: the tree answers now.
+    ball({1e6f, 1e6f}, 0.5f);
+    for (size_t i = 0; i < queries.size(); ++i)
+        EXPECT_EQ(hits(queries[i].first, queries[i].second), onGrid[i]) << "query " << i;
+}
+
+TEST_F(Physics2DTest, AGridQueryFollowsMovesAndWiderQueries) {
+    std::vector<CircleCollider2D*> board;
+    for (int i = 0; i < 40; ++i) board.push_back(ball({i * 1.0f, 0}, 0.4f));
+    EXPECT_EQ(hits({5, 0}, 0.1f), std::vector<CircleCollider2D*>{board[5]});
+    // Moved in the same frame: the next query sees it where it is.
+    board[5]->gameObject()->setLocalPosition({20.5f, 0, 0});
+    EXPECT_TRUE(hits({5, 0}, 0.1f).empty());
+    EXPECT_EQ(hits({20.5f, 0}, 0.15f),
+              (std::vector<CircleCollider2D*>{board[5], board[20], board[21]}));
+    // A query reaching further than any before still finds everything it touches.
+    EXPECT_EQ(hits({30, 0}, 2.7f).size(), 7u);
+}
+
 TEST_F(Physics2DTest, EachWorldQueriesOnlyItsOwnColliders) {
     ball({0, 0}, 1);
     {
