@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -48,6 +51,32 @@ TEST_F(ObjectsTest, InstanceIdsAreUniqueAndRefsReadNoneAfterDestroy) {
     EXPECT_FALSE(ri);
     EXPECT_TRUE(ra == nullptr);
     EXPECT_EQ(ra.get(), nullptr);
+}
+
+// Objects are found by id through pages of ids: across page edges, after whole pages have been
+// freed, and for ids never handed out, a handle names its own object or none.
+TEST_F(ObjectsTest, HandlesFindTheirObjectsAcrossThousandsMadeAndFreed) {
+    int before = Object::LiveCount();
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 5000; ++i) made.push_back(world().CreateObject("o" + std::to_string(i)));
+    std::vector<Ref<GameObject>> refs(made.begin(), made.end());
+    // Every other one, then a whole run, so some pages empty out entirely.
+    for (size_t i = 0; i < made.size(); ++i)
+        if (i % 2 == 0 || (i > 1000 && i < 4000)) world().Destroy(made[i]);
+    step();
+    int kept = 0;
+    for (size_t i = 0; i < refs.size(); ++i) {
+        bool alive = !(i % 2 == 0 || (i > 1000 && i < 4000));
+        kept += alive;
+        ASSERT_EQ(refs[i].get(), alive ? made[i] : nullptr) << "object " << i;
+    }
+    EXPECT_EQ(Object::LiveCount(), before + kept);
+    GameObject* later = world().CreateObject("later");
+    EXPECT_EQ(Object::FindById(later->instanceId()), later);
+    EXPECT_EQ(Object::FindById(later->instanceId() + 1), nullptr);
+    EXPECT_EQ(Object::FindById(later->instanceId() + 1000000), nullptr);
+    EXPECT_EQ(Object::FindById(0), nullptr);
+    EXPECT_EQ(Object::FindById(-5), nullptr);
 }
 
 TEST_F(ObjectsTest, ComponentsOfTypeIncludingInactiveInCreationOrder) {
