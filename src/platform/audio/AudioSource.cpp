@@ -35,6 +35,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::SetLoop(bool loop) {
+    // Sounds set their loop every frame; the mixer (and its lock, shared with the device
+    // thread) is asked only when it changes.
+    if (loop == loop_) return;
     loop_ = loop;
     AudioMixer::Instance().SetLoop(voice_, loop);
 }

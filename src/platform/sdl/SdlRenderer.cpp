@@ -206,6 +206,12 @@ void SdlRenderer::drawObject(GameObject* g, const Affine2& parentWorld, Pass& pa
     for (GameObject* child : g->children()) drawObject(child, world, pass);
 }
 
+ImageMesh& SdlRenderer::scratchMesh() {
+    // One mesh, emptied for each shape: its arrays keep their memory from frame to frame.
+    mesh_.Clear();
+    return mesh_;
+}
+
 void SdlRenderer::submit(const ImageMesh& mesh, SDL_Texture* texture) {
     if (mesh.empty()) return;
     Batch b;
@@ -242,7 +248,7 @@ void SdlRenderer::drawImage(const Image& img, const Affine2& world, Pass& pass) 
     if (!tex) return;
     LocalRect r = rectOf(*img.gameObject());
     Affine2 toPixels = pass.view * world;
-    ImageMesh mesh;
+    ImageMesh& mesh = scratchMesh();
 
     if (shader == "spotlight") {
         // The opening is given in the canvas's local units; carry it into this image's.
@@ -323,14 +329,14 @@ void SdlRenderer::drawText(const Text& txt, const Affine2& world, Pass& pass) {
             if (ol && ol->texture) {
                 // An outlined glyph is `outline` pixels larger on every side.
                 float o = outlinePx * k;
-                ImageMesh m;
+                ImageMesh& m = scratchMesh();
                 m.AddQuad({x - o, yTop + o - ol->height * k, ol->width * k, ol->height * k}, {0, 0},
                           {1, 1}, outline);
                 m.Transform(toPixels);
                 submit(m, ol->texture);
             }
         }
-        ImageMesh m;
+        ImageMesh& m = scratchMesh();
         m.AddQuad({x, yTop - h, w, h}, {0, 0}, {1, 1}, txt.color);
         m.Transform(toPixels);
         submit(m, line->texture);
@@ -342,7 +348,7 @@ void SdlRenderer::drawParticles(const ParticleEmitter& em, const Affine2& world,
     SDL_Texture* tex = em.sprite ? textures_->Get(em.sprite.get())
                                  : textures_->Get(Sprite::Builtin("circle").get());
     if (!tex) return;
-    ImageMesh mesh;
+    ImageMesh& mesh = scratchMesh();
     for (auto& p : em.particles()) {
         Color c = em.ColorOf(p);
         if (c.a <= 0) continue;

@@ -7,13 +7,13 @@
 
 #include "platform/core/Affine2.h"
 #include "platform/ui/CanvasFit.h"
+#include "platform/ui/ImageMesh.h"
 
 class World;
 class GameObject;
 class Image;
 class Text;
 class ParticleEmitter;
-class ImageMesh;
 class SdlTextureCache;
 class SdlTextCache;
 
@@ -53,6 +53,7 @@ class SdlRenderer {
     void drawText(const Text& txt, const Affine2& world, Pass& pass);
     void drawParticles(const ParticleEmitter& em, const Affine2& world, Pass& pass);
     void submit(const ImageMesh& mesh, SDL_Texture* texture);
+    ImageMesh& scratchMesh();
 
     // One draw call: a texture and its run of the frame's vertices and indices.
     struct Batch {
@@ -80,6 +81,7 @@ class SdlRenderer {
     std::unique_ptr<SdlTextureCache> textures_;
     std::unique_ptr<SdlTextCache> texts_;
     Frame frame_, shown_;
+    ImageMesh mesh_;
     bool anyShown_ = false;
     long frameCount_ = 0;
     int drawCalls_ = 0;

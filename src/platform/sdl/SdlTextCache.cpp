@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -111,15 +112,26 @@ TTF_Font* SdlTextCache::font(bool bold, int px, int outline) {
     return o.font;
 }
 
+std::string& SdlTextCache::keyFor(int px, const char* style, const std::string& text) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%d", px);
+    key_.assign(size);
+    key_ += style;
+    key_ += text;
+    return key_;
+}
+
 float SdlTextCache::Measure(const std::string& text, bool bold, int px) {
     if (text.empty()) return 0;
-    std::string key = std::to_string(px) + (bold ? "b|" : "r|") + text;
+    // The key is built in a kept buffer: a still screen measures every label every frame,
+    // and a fresh string each time is an allocation each time.
+    std::string& key = keyFor(px, bold ? "b|" : "r|", text);
     auto it = widths_.find(key);
     if (it == widths_.end()) {
         TTF_Font* f = font(bold, px, 0);
         int w = 0, h = 0;
         if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
-        it = widths_.emplace(std::move(key), Width{static_cast<float>(w), frame_}).first;
+        it = widths_.emplace(key, Width{static_cast<float>(w), frame_}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.pixels;
@@ -136,8 +148,9 @@ int SdlTextCache::LineSkip(bool bold, int px) {
 
 const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, bool bold, int px,
                                             int outline) {
-    std::string key =
-        std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline) + "|" + text;
+    char style[16];
+    std::snprintf(style, sizeof style, "%s%d|", bold ? "b" : "r", outline);
+    std::string& key = keyFor(px, style, text);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         Line line;
@@ -158,7 +171,7 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, bool bold, 
                 Log::Error(std::string("text cannot be rendered: ") + TTF_GetError());
             }
         }
-        it = lines_.emplace(std::move(key), line).first;
+        it = lines_.emplace(key, line).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;

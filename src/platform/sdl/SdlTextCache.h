@@ -66,6 +66,9 @@ class SdlTextCache {
     SDL_Renderer* renderer_;
     std::string regular_, bold_;
     std::map<std::string, OpenFont> fonts_;  // by file
+    // The lookup key of a line or a width, built in key_ (kept, so no allocation per call).
+    std::string& keyFor(int px, const char* style, const std::string& text);
+    std::string key_;
     std::unordered_map<std::string, Line> lines_;
     std::unordered_map<std::string, Width> widths_;
     std::map<std::pair<bool, int>, int> lineSkips_;

@@ -174,9 +174,15 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
     return t;
 }
 
+const std::string& SdlTextureCache::keyOf(const Sprite* sprite) {
+    static const std::string white = kWhiteKey;
+    // Built-ins are keyed by name, files by their file so two paths to one file share it. A
+    // reference, not a copy: every picture on screen is looked up every frame.
+    return !sprite ? white : sprite->builtin() ? sprite->path() : sprite->file();
+}
+
 SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
-    // Built-ins are keyed by name, files by their file so two paths to one file share it.
-    std::string key = !sprite ? kWhiteKey : sprite->builtin() ? sprite->path() : sprite->file();
+    const std::string& key = keyOf(sprite);
     Entry& e = entries_[key];
     // Reported when it was refused; nothing to decode, nothing to draw.
     if (sprite && sprite->refused()) e.failed = true;
@@ -198,7 +204,7 @@ SDL_Texture* SdlTextureCache::Silhouette(const Sprite* sprite) {
     Entry& e = load(sprite);
     if (e.failed) return nullptr;
     if (!e.silhouette && !e.silhouetteFailed) {
-        std::string key = !sprite ? kWhiteKey : sprite->builtin() ? sprite->path() : sprite->file();
+        const std::string& key = keyOf(sprite);
         int w = 0, h = 0, halvings = 0;
         e.silhouette = makeTexture(key, true, w, h, halvings);
         e.silhouetteFailed = e.silhouette == nullptr;

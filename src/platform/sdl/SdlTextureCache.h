@@ -42,6 +42,7 @@ class SdlTextureCache {
         bool failed = false;
         bool silhouetteFailed = false;
     };
+    static const std::string& keyOf(const Sprite* sprite);
     Entry& load(const Sprite* sprite);
     SDL_Texture* makeTexture(const std::string& key, bool silhouette, int& w, int& h,
                              int& halvings);
