@@ -43,6 +43,36 @@ def peak_rss_kib(pid):
     return 0
 
 
+def rss_by_mapping(pid):
+    """Resident KiB of the process now, grouped: Mesa's LLVM, the Mesa driver, other shared
+    libraries, the heap (brk and anonymous mappings) and the rest."""
+    groups = {}
+    name = None
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            head = line.split()
+            if not head:
+                continue
+            if "-" in head[0] and not head[0].endswith(":"):
+                path = head[5] if len(head) > 5 else ""
+                base = os.path.basename(path)
+                if "LLVM" in base:
+                    name = "llvm"
+                elif "_dri" in base or "gallium" in base or "mesa" in base.lower() or "GL" in base:
+                    name = "mesa+gl"
+                elif ".so" in base:
+                    name = "other libraries"
+                elif path in ("", "[heap]") or path.startswith("[anon"):
+                    name = "heap+anonymous"
+                elif path == "[stack]":
+                    name = "stack"
+                else:
+                    name = "files: " + base if not path.startswith("[") else path
+            elif head[0] == "Rss:" and name:
+                groups[name] = groups.get(name, 0) + int(head[1])
+    return dict(sorted(groups.items(), key=lambda kv: -kv[1]))
+
+
 def measure(pid, seconds, wait):
     """Share of one core over `seconds` of wall time; `wait` blocks until they have passed."""
     c0, t0 = cpu_seconds(pid), time.monotonic()
@@ -86,6 +116,7 @@ def game_figures(binary, assets, work, seconds, env):
                         "cpuMsPerDrawnFrame": 1000.0 * (c1 - c0) / max(drawn_frames, 1),
                         "won": won}
     out["peakRssKiB"] = peak_rss_kib(g.p.pid)
+    out["rssByMappingKiB"] = rss_by_mapping(g.p.pid)
     g.quit()
     return out
 
@@ -102,7 +133,8 @@ def peer_figures(peer, seconds, env):
         if p.poll() is not None:
             return None
         pct = measure(p.pid, seconds, time.sleep)
-        return {"name": peer, "stillTitlePercentOfACore": pct, "peakRssKiB": peak_rss_kib(p.pid)}
+        return {"name": peer, "stillTitlePercentOfACore": pct, "peakRssKiB": peak_rss_kib(p.pid),
+                "rssByMappingKiB": rss_by_mapping(p.pid)}
     finally:
         p.kill()
         p.wait()
@@ -137,11 +169,14 @@ def main():
           "frame; peak RSS %d KiB" % ("won" if pl["won"] else "lost", pl["wallSeconds"], pl["frames"],
                                       pl["drawnFrames"], pl["percentOfACore"], pl["cpuMsPerDrawnFrame"],
                                       g["peakRssKiB"]))
+    mapping = lambda m: ", ".join("%s %.1f" % (k, v / 1024) for k, v in m.items() if v >= 512)  # noqa: E731
+    print("  resident MiB by mapping at the level's end: " + mapping(g["rssByMappingKiB"]))
     for p in result["peers"]:
         if "peakRssKiB" in p:
             print("peer %s, still title: %.2f %% of a core; peak RSS %d KiB (game / peer %.2f)" %
                   (p["name"], p["stillTitlePercentOfACore"], p["peakRssKiB"],
                    g["peakRssKiB"] / p["peakRssKiB"]))
+            print("  resident MiB by mapping: " + mapping(p["rssByMappingKiB"]))
         else:
             print("peer %s: not installed or did not start (apt-get install %s)" % (p["name"], p["name"]))
     if out:
