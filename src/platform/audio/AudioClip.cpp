@@ -1,13 +1,14 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/audio/ImaAdpcm.h"
@@ -136,45 +137,70 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
       samples_(channels > 0 ? static_cast<int>(data.size() / channels) : 0),
       data_(std::move(data)) {}
 
-std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::string& bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
-        throw std::runtime_error("not a RIFF/WAVE file");
+AudioClip::AudioClip(std::string name, int frequency, int channels, int frames,
+                     std::shared_ptr<const Stream> stream)
+    : name_(std::move(name)),
+      frequency_(frequency),
+      channels_(channels),
+      samples_(frames),
+      stream_(std::move(stream)) {}
 
+namespace {
+// Where a WAV file's samples are and how they are stored.
+struct WavLayout {
     Format f;
-    bool haveFormat = false;
-    const unsigned char* data = nullptr;
+    size_t dataOffset = 0;
     size_t dataSize = 0;
     size_t factFrames = 0;  // compressed formats: the length in sample frames
+};
+
+// Reads up to `len` bytes at `offset` into `dst`; returns how many it read.
+using ReadAt = std::function<size_t(size_t offset, size_t len, unsigned char* dst)>;
+
+// Walks the chunks of a WAV file of `n` bytes, reading only their headers and the format.
+WavLayout scanWav(size_t n, const ReadAt& read) {
+    unsigned char head[12];
+    if (n < 12 || read(0, 12, head) < 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        throw std::runtime_error("not a RIFF/WAVE file");
+
+    WavLayout w;
+    Format& f = w.f;
+    bool haveFormat = false, haveData = false;
     size_t at = 12;
     while (at + 8 <= n) {
-        const unsigned char* chunk = b + at;
+        unsigned char chunk[8];
+        if (read(at, 8, chunk) < 8) break;
         size_t size = le32(chunk + 4);
         size_t body = at + 8;
         size_t avail = n - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16 || avail < 16) throw std::runtime_error("format chunk is too short");
-            f.tag = le16(chunk + 8);
-            f.channels = le16(chunk + 10);
-            f.rate = static_cast<int>(le32(chunk + 12));
-            f.blockAlign = le16(chunk + 20);
-            f.bits = le16(chunk + 22);
+            unsigned char fm[40] = {};
+            read(body, std::min<size_t>(40, avail), fm);
+            f.tag = le16(fm);
+            f.channels = le16(fm + 2);
+            f.rate = static_cast<int>(le32(fm + 4));
+            f.blockAlign = le16(fm + 12);
+            f.bits = le16(fm + 14);
             if (f.tag == ImaAdpcm::kFormatTag && size >= 20 && avail >= 20)
-                f.samplesPerBlock = le16(chunk + 8 + 18);
+                f.samplesPerBlock = le16(fm + 18);
             if (f.tag == kFormatExtensible) {
                 if (size < 40 || avail < 40)
                     throw std::runtime_error("extensible format chunk is too short");
                 // The sub-format GUID starts with the plain format tag.
-                f.tag = le16(chunk + 8 + 24);
+                f.tag = le16(fm + 24);
             }
             haveFormat = true;
         } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4 && avail >= 4) {
-            factFrames = le32(chunk + 8);
+            unsigned char fact[4] = {};
+            read(body, 4, fact);
+            w.factFrames = le32(fact);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = chunk + 8;
+            w.dataOffset = body;
             // Streaming writers leave the size open; take what the file holds.
-            dataSize = std::min(size, avail);
+            w.dataSize = std::min(size, avail);
+            haveData = true;
             if (haveFormat) break;
         }
         // Chunks are padded to an even length.
@@ -183,35 +209,67 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
         at = next;
     }
     if (!haveFormat) throw std::runtime_error("no format chunk");
-    if (!data) throw std::runtime_error("no data chunk");
+    if (!haveData) throw std::runtime_error("no data chunk");
     if (f.channels != 1 && f.channels != 2)
         throw std::runtime_error(std::to_string(f.channels) + " channels (mono or stereo only)");
     if (f.rate <= 0 || f.rate > 384000)
         throw std::runtime_error("sample rate " + std::to_string(f.rate));
-    if (f.tag == ImaAdpcm::kFormatTag) return decodeIma(name, f, data, dataSize, factFrames);
+    if (f.tag == ImaAdpcm::kFormatTag) return w;  // its blocks are checked as they are decoded
     bool pcmOk =
         f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     bool floatOk = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
     if (!pcmOk && !floatOk)
         throw std::runtime_error("unsupported sample format (tag " + std::to_string(f.tag) + ", " +
                                  std::to_string(f.bits) + " bits)");
-    int bytesPerSample = f.bits / 8;
-    int frameBytes = bytesPerSample * f.channels;
+    int frameBytes = f.bits / 8 * f.channels;
     if (f.blockAlign < frameBytes) f.blockAlign = frameBytes;
+    return w;
+}
 
-    size_t frames = dataSize / f.blockAlign;
-    // Straight to 16 bits: no float copy of a long clip is ever held.
-    std::vector<int16_t> out(frames * f.channels);
+AudioClip::Stream streamOf(const WavLayout& w, std::string file) {
+    AudioClip::Stream s;
+    s.file = std::move(file);
+    s.dataOffset = w.dataOffset;
+    s.tag = w.f.tag;
+    s.bits = w.f.bits;
+    s.blockAlign = w.f.blockAlign;
+    return s;
+}
+}  // namespace
+
+void AudioClip::DecodeFrames(const Stream& format, int channels, const unsigned char* bytes,
+                             size_t frames, int16_t* out) {
+    Format f;
+    f.tag = static_cast<uint16_t>(format.tag);
+    f.bits = format.bits;
+    f.channels = channels;
+    f.blockAlign = format.blockAlign;
+    const int bytesPerSample = f.bits / 8;
     for (size_t i = 0; i < frames; ++i) {
-        const unsigned char* p = data + i * f.blockAlign;
-        for (int c = 0; c < f.channels; ++c) {
+        const unsigned char* p = bytes + i * f.blockAlign;
+        for (int c = 0; c < channels; ++c) {
             const unsigned char* q = p + c * bytesPerSample;
-            out[i * f.channels + c] = f.tag != kFormatFloat && f.bits == 16
-                                          ? static_cast<int16_t>(le16(q))
-                                          : toSample16(decodeSample(q, f));
+            out[i * channels + c] = f.tag != kFormatFloat && f.bits == 16
+                                        ? static_cast<int16_t>(le16(q))
+                                        : toSample16(decodeSample(q, f));
         }
     }
-    return std::make_shared<AudioClip>(name, f.rate, f.channels, std::move(out));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::string& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    WavLayout w = scanWav(bytes.size(), [&](size_t offset, size_t len, unsigned char* dst) {
+        size_t got = offset < bytes.size() ? std::min(len, bytes.size() - offset) : 0;
+        std::memcpy(dst, b + offset, got);
+        return got;
+    });
+    if (w.f.tag == ImaAdpcm::kFormatTag)
+        return decodeIma(name, w.f, b + w.dataOffset, w.dataSize, w.factFrames);
+    size_t frames = w.dataSize / w.f.blockAlign;
+    // Straight to 16 bits: no float copy of a long clip is ever held.
+    std::vector<int16_t> out(frames * w.f.channels);
+    DecodeFrames(streamOf(w, ""), w.f.channels, b + w.dataOffset, frames, out.data());
+    return std::make_shared<AudioClip>(name, w.f.rate, w.f.channels, std::move(out));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
@@ -227,17 +285,55 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
         return it->second.clip;
 
     std::ifstream in(*file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
+    if (!in || ec) {
         Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
         return nullptr;
     }
+    bool readFailed = false;
+    auto readAt = [&](size_t offset, size_t len, unsigned char* dst) -> size_t {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        in.read(reinterpret_cast<char*>(dst), static_cast<std::streamsize>(len));
+        if (in.bad()) readFailed = true;
+        return static_cast<size_t>(std::max<std::streamsize>(0, in.gcount()));
+    };
     try {
-        auto clip = FromWav(baseName(resourcePath), ss.str());
+        // Only the chunk headers are read first: a long clip is never read whole.
+        WavLayout w = scanWav(static_cast<size_t>(size), readAt);
+        const bool ima = w.f.tag == ImaAdpcm::kFormatTag;
+        size_t frames = ima ? 0 : w.dataSize / w.f.blockAlign;
+        std::shared_ptr<AudioClip> clip;
+        if (ima) {
+            // Compressed (the site's sounds): decoded whole, block by block.
+            std::vector<unsigned char> bytes(w.dataSize);
+            if (readAt(w.dataOffset, bytes.size(), bytes.data()) < bytes.size() || readFailed) {
+                Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
+                return nullptr;
+            }
+            clip = decodeIma(baseName(resourcePath), w.f, bytes.data(), bytes.size(), w.factFrames);
+        } else if (static_cast<double>(frames) >= kStreamSeconds * w.f.rate &&
+                   frames <= static_cast<size_t>(INT32_MAX)) {
+            clip = std::make_shared<AudioClip>(baseName(resourcePath), w.f.rate, w.f.channels,
+                                               static_cast<int>(frames),
+                                               std::make_shared<const Stream>(streamOf(w, key)));
+        } else {
+            std::vector<unsigned char> bytes(frames * w.f.blockAlign);
+            if (readAt(w.dataOffset, bytes.size(), bytes.data()) < bytes.size() || readFailed) {
+                Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
+                return nullptr;
+            }
+            std::vector<int16_t> out(frames * w.f.channels);
+            DecodeFrames(streamOf(w, ""), w.f.channels, bytes.data(), frames, out.data());
+            clip = std::make_shared<AudioClip>(baseName(resourcePath), w.f.rate, w.f.channels,
+                                               std::move(out));
+        }
         cache[key] = CacheEntry{stamp, size, clip};
         return clip;
     } catch (const std::exception& e) {
+        if (readFailed) {
+            Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
+            return nullptr;
+        }
         Log::Error("sound '" + resourcePath + "' (" + key +
                    ") is not a usable WAV file: " + e.what());
         return nullptr;

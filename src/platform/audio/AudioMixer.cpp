@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipReader.h"
 
 AudioMixer& AudioMixer::Instance() {
     static AudioMixer* mixer = new AudioMixer();
@@ -80,6 +81,7 @@ void AudioMixer::SetClip(VoiceId id, std::shared_ptr<AudioClip> clip) {
     if (v->playing) addTail(*v);
     v->playing = false;
     v->clip = std::move(clip);
+    v->reader = readerFor(v->clip);
     v->position = 0;
     v->gain = 0;
     collectTails();
@@ -170,7 +172,13 @@ void AudioMixer::addTail(const Voice& v) {
         collectTails();
         if (tails_.size() >= kMaxTails) tails_.erase(tails_.begin());
     }
-    tails_.push_back(Tail{v.clip, v.position, v.loop, v.volume, v.gain, false});
+    // A tail of a streamed clip reads on from the same place with a reader of its own: the
+    // voice may go on elsewhere in the clip meanwhile.
+    tails_.push_back(Tail{v.clip, readerFor(v.clip), v.position, v.loop, v.volume, v.gain, false});
+}
+
+std::shared_ptr<ClipReader> AudioMixer::readerFor(const std::shared_ptr<AudioClip>& clip) {
+    return clip && clip->streamed() ? std::make_shared<ClipReader>(*clip) : nullptr;
 }
 
 void AudioMixer::collectTails() {
@@ -213,11 +221,26 @@ float AudioMixer::SoftClip(float x) {
     return std::copysign(y, x);
 }
 
-bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& position, bool loop,
-                         float volume, float& gain, float target) const {
+bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, ClipReader* reader,
+                         double& position, bool loop, float volume, float& gain,
+                         float target) const {
+    if (clip.streamed()) {
+        if (!reader) return false;
+        return mixFrom(out, frames, clip, *reader, position, loop, volume, gain, target);
+    }
+    const int16_t* d = clip.data().data();
+    return mixFrom(out, frames, clip, d, position, loop, volume, gain, target);
+}
+
+// The samples come from `d`, indexed like AudioClip::data(): the clip's own array, or the
+// window of a streamed clip's reader. The same arithmetic either way, so a streamed clip
+// sounds exactly as it would from memory.
+template <class Samples>
+bool AudioMixer::mixFrom(float* out, int frames, const AudioClip& clip, Samples& d,
+                         double& position, bool loop, float volume, float& gain,
+                         float target) const {
     const int n = clip.samples();
     if (n <= 0) return false;
-    const int16_t* d = clip.data().data();
     // Clips keep 16-bit samples; the gain carries them to full scale 1.
     const float volumeScaled = volume * AudioClip::kSampleScale;
     const int cc = clip.channels();
@@ -240,17 +263,17 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
             }
             int run = std::min(frames - i, n - p);
             float* o = out + static_cast<size_t>(i) * oc;
-            const int16_t* s = d + static_cast<size_t>(p) * cc;
+            const size_t s = static_cast<size_t>(p) * cc;
             if (cc == 1 && oc == 2) {
                 for (int k = 0; k < run; ++k) {
-                    float v = s[k] * g;
+                    float v = d[s + k] * g;
                     o[2 * k] += v;
                     o[2 * k + 1] += v;
                 }
             } else if (cc == oc) {
-                for (int k = 0; k < run * cc; ++k) o[k] += s[k] * g;
+                for (int k = 0; k < run * cc; ++k) o[k] += d[s + k] * g;
             } else {  // stereo clip, mono device
-                for (int k = 0; k < run; ++k) o[k] += 0.5f * (s[2 * k] + s[2 * k + 1]) * g;
+                for (int k = 0; k < run; ++k) o[k] += 0.5f * (d[s + 2 * k] + d[s + 2 * k + 1]) * g;
             }
             i += run;
             p += run;
@@ -301,9 +324,9 @@ bool AudioMixer::mixInto(float* out, int frames, const AudioClip& clip, double& 
                     for (int k = 0; k < run; ++k, position += step) {
                         int i0 = static_cast<int>(position);
                         float frac = static_cast<float>(position - i0);
-                        const int16_t* a = d + 2 * i0;
-                        o[2 * k] += (a[0] + (a[2] - a[0]) * frac) * g;
-                        o[2 * k + 1] += (a[1] + (a[3] - a[1]) * frac) * g;
+                        const size_t a = 2 * static_cast<size_t>(i0);
+                        o[2 * k] += (d[a] + (d[a + 2] - d[a]) * frac) * g;
+                        o[2 * k + 1] += (d[a + 1] + (d[a + 3] - d[a + 1]) * frac) * g;
                     }
                 } else {
                     for (int k = 0; k < run; ++k, position += step) {
@@ -369,12 +392,14 @@ void AudioMixer::Render(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * channels_, 0.0f);
     for (auto& v : voices_) {
         if (!v.used || !v.playing || !v.clip) continue;
-        if (!mixInto(out, frames, *v.clip, v.position, v.loop, v.volume, v.gain, 1.0f))
+        if (!mixInto(out, frames, *v.clip, v.reader.get(), v.position, v.loop, v.volume, v.gain,
+                     1.0f))
             v.playing = false;
     }
     for (auto& t : tails_) {
         if (t.done || !t.clip) continue;
-        if (!mixInto(out, frames, *t.clip, t.position, t.loop, t.volume, t.gain, 0.0f) ||
+        if (!mixInto(out, frames, *t.clip, t.reader.get(), t.position, t.loop, t.volume, t.gain,
+                     0.0f) ||
             t.gain <= 0)
             t.done = true;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class AudioClip;
+class ClipReader;
 
 // Our own mixer: any number of voices summed into one interleaved float stream for the audio
 // device. A voice plays one clip at a time with play, pause, loop, volume and a playback
@@ -76,6 +77,7 @@ class AudioMixer {
         uint32_t generation = 0;
         bool used = false;
         std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<ClipReader> reader;  // a streamed clip's
         double position = 0;
         bool playing = false;
         bool loop = false;
@@ -84,6 +86,7 @@ class AudioMixer {
     };
     struct Tail {
         std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<ClipReader> reader;
         double position = 0;
         bool loop = false;
         float volume = 1.0f;
@@ -96,9 +99,14 @@ class AudioMixer {
     const Voice* find(VoiceId id) const;
     void addTail(const Voice& v);
     void collectTails();
-    // Mixes one clip into out; returns false when a non-looping clip ran out.
-    bool mixInto(float* out, int frames, const AudioClip& clip, double& position, bool loop,
-                 float volume, float& gain, float target) const;
+    static std::shared_ptr<ClipReader> readerFor(const std::shared_ptr<AudioClip>& clip);
+    // Mixes one clip into out (a streamed one through its reader); returns false when a
+    // non-looping clip ran out.
+    bool mixInto(float* out, int frames, const AudioClip& clip, ClipReader* reader,
+                 double& position, bool loop, float volume, float& gain, float target) const;
+    template <class Samples>
+    bool mixFrom(float* out, int frames, const AudioClip& clip, Samples& d, double& position,
+                 bool loop, float volume, float& gain, float target) const;
 
     mutable std::mutex mutex_;
     int sampleRate_ = 44100;
