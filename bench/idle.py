@@ -11,6 +11,11 @@ Xvfb and measured the same way on their still title screens; one not installed i
 
     python3 bench/idle.py BUILD_DIR/clusterpop SOURCE_DIR [--seconds 10] [--peers pipewalker,ltris]
                           [--json FILE]
+
+A peer may be a path: BUILD_DIR/bench/clusterpop_bench_bare_window is a bare SDL window with the
+game's renderer, the floor of what SDL and the OpenGL driver cost by themselves. For each
+process the resident memory is also given by mapping (Mesa's LLVM, the Mesa driver, other
+libraries, heap), so a peer drawing with the same driver is compared like with like.
 """
 import json
 import os
@@ -125,6 +130,8 @@ def peer_figures(peer, seconds, env):
     path = shutil.which(peer) or shutil.which(os.path.join("/usr/games", peer))
     if not path:
         return None
+    # The peer's name as given; a path (the bare window) is named after its file.
+    peer = os.path.basename(peer)
     home = tempfile.mkdtemp()
     p = subprocess.Popen([path], env=dict(env, HOME=home), stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
