@@ -36,7 +36,10 @@ class Singleton : public Component {
 
     static void Show() {
         if (!Instance()) {
-            std::string path = std::string("Prefabs/UI/") + T::kTypeName;
+            // Appended rather than `std::string(...) + name`: GCC 12 reports a false array
+            // bound overrun in that operator once the standard headers come precompiled.
+            std::string path = "Prefabs/UI/";
+            path += T::kTypeName;
             auto prefab = Resources::LoadPrefab(path);
             if (!prefab) throw std::runtime_error("panel template '" + path + "' not found");
             GameObject* root = World::Get().Find("Canvas/PanelsRoot");
