@@ -86,8 +86,10 @@ class GameObject : public Object {
         // dynamic_cast walks the class hierarchy of every component it passes, the cost of a
         // search over thousands of balls; a final class is only ever its exact type.
         if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-            for (auto& c : components_)
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            for (auto& c : components_) {
+                const Component& held = *c;  // typeid of a named reference: no side effect
+                if (typeid(held) == typeid(T)) return static_cast<T*>(c.get());
+            }
         } else {
             for (auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
