@@ -33,10 +33,13 @@ test("without WebGL the page says so and the game reaches the menu in software",
   });
   assert.deepEqual(size, { w: 390, h: 844, cssW: 390, cssH: 844 });
   // The menu fills the screen: its lower half (the buttons) is drawn too, not only a corner.
+  // On a first run the guide's hand soon dims all but Play (when depends on the machine's
+  // speed), so the bands are judged as drawn-but-dimmed: an undrawn band has one colour.
+  await b.command(page, "frames 60");
   for (const [from, to] of [[0.1, 0.5], [0.5, 0.85]]) {
     const s = await b.screenshotStats(page, from, to);
-    assert.ok(s.colours > 100, `only ${s.colours} colours in ${from}-${to} of the screen`);
-    assert.ok(s.sd > 15, `${from}-${to} of the screen is flat (sd ${s.sd})`);
+    assert.ok(s.colours > 30, `only ${s.colours} colours in ${from}-${to} of the screen`);
+    assert.ok(s.sd > 8, `${from}-${to} of the screen is flat (sd ${s.sd})`);
   }
 });
 
