@@ -24,15 +24,11 @@
 #include "platform/ui/Material.h"
 #include "platform/ui/ParticleEmitter.h"
 #include "platform/ui/Text.h"
+#include "support/TestFiles.h"
 #include "support/WorldFixture.h"
 #include "ui/ButtonEventScale.h"
 
-namespace {
-std::filesystem::path shippedAssets() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
-    return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-}  // namespace
+namespace {}  // namespace
 
 class GameContentTest : public WorldFixture {
   protected:

@@ -8,16 +8,12 @@
 #include "game/GreedyPlayer.h"
 #include "game/LevelBalance.h"
 #include "game/PuzzleFixture.h"
+#include "support/TestFiles.h"
 #include "support/WorldFixture.h"
 
 REGISTER_COMPONENT(QuietGameManager);
 
-namespace {
-std::filesystem::path shippedAssets() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
-    return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-}  // namespace
+namespace {}  // namespace
 
 class LevelBalanceTest : public WorldFixture {
   protected:

@@ -20,14 +20,10 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Image.h"
+#include "support/TestFiles.h"
 #include "support/WorldFixture.h"
 
 namespace {
-std::filesystem::path shippedAssets() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
-    return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-
 constexpr float kSpacing = 128;
 
 // A ball of a layout, its place counted in half grid steps.

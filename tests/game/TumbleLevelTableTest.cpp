@@ -10,13 +10,9 @@
 #include "game/TumblePile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "support/TestFiles.h"
 
 namespace {
-std::filesystem::path shippedAssets() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
-    return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-
 TEST(TumbleLevelTableTest, TheShippedTableIsDealtFromRatesWithRisingTargetsAndFitsTheJar) {
     Resources::SetRoot(shippedAssets());
     auto table = Levels::Load("tumble_levels");

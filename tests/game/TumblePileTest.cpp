@@ -8,7 +8,7 @@
 
 namespace {
 
-using Key = TumblePile::Key;
+using PileKey = TumblePile::Key;
 
 // The shipped jar: 960 x 1152 canvas units at 10/1920 world units each.
 TumblePile::Jar gameJar() {
@@ -18,7 +18,7 @@ TumblePile::Jar gameJar() {
 
 std::map<int, Vec2> positions(const TumblePile& p) {
     std::map<int, Vec2> out;
-    for (Key k : p.Balls()) out[k.index] = p.Position(k);
+    for (PileKey k : p.Balls()) out[k.index] = p.Position(k);
     return out;
 }
 
@@ -32,7 +32,7 @@ TEST(TumblePileTest, ALevelsBallsDropInOneColumnAtATimeAndSettleInsideTheJar) {
     // One ball into every column on the first step, all above the rim.
     auto first = pile.TakeDropped();
     EXPECT_EQ(first.size(), 7u);
-    for (Key k : first) EXPECT_GT(pile.Position(k).y, pile.jar().rim);
+    for (PileKey k : first) EXPECT_GT(pile.Position(k).y, pile.jar().rim);
     EXPECT_EQ(pile.waitingToDrop(), 59);
     int steps = pile.SettleWithin(60 * 20);
     ASSERT_TRUE(pile.Settled()) << "still moving after 20 s";
@@ -62,8 +62,8 @@ TEST(TumblePileTest, RemovingBallsAtTheBottomLetsTheBallsAboveFallAndThePileSett
         auto before = positions(pile);
         // The bottom row's middle goes; the balls of the middle above it must come down.
         float r = pile.tuning().ballRadius;
-        std::vector<Key> gone, middle;
-        for (Key k : pile.Balls()) {
+        std::vector<PileKey> gone, middle;
+        for (PileKey k : pile.Balls()) {
             Vec2 p = pile.Position(k);
             if (std::fabs(p.x) < 1.0f && p.y < pile.jar().floor + 1.5f * r)
                 gone.push_back(k);
@@ -72,7 +72,7 @@ TEST(TumblePileTest, RemovingBallsAtTheBottomLetsTheBallsAboveFallAndThePileSett
         }
         ASSERT_GE(gone.size(), 2u);
         ASSERT_FALSE(middle.empty());
-        for (Key k : gone) pile.Remove(k);
+        for (PileKey k : gone) pile.Remove(k);
         EXPECT_FALSE(pile.Has(gone[0]));
         EXPECT_FALSE(pile.Settled());
         pile.SettleWithin(60 * 10);
@@ -80,14 +80,14 @@ TEST(TumblePileTest, RemovingBallsAtTheBottomLetsTheBallsAboveFallAndThePileSett
         // They come down, most of them by far; a ball can wedge high up, as grains do.
         float fallen = 0;
         int moved = 0;
-        for (Key k : middle) {
+        for (PileKey k : middle) {
             fallen += before[k.index].y - pile.Position(k).y;
             moved += pile.Position(k).y < before[k.index].y - 0.05f;
         }
         EXPECT_GT(fallen / static_cast<float>(middle.size()), r);
         EXPECT_GE(moved * 4, static_cast<int>(middle.size()) * 3);
         // Nothing is lifted by the fall.
-        for (Key k : pile.Balls()) EXPECT_LT(pile.Position(k).y, before[k.index].y + 0.05f);
+        for (PileKey k : pile.Balls()) EXPECT_LT(pile.Position(k).y, before[k.index].y + 0.05f);
     }
 }
 
@@ -96,8 +96,8 @@ TEST(TumblePileTest, SettledAtTheLatestTheRestTimeAfterTheLastChange) {
     t.restSteps = 10;
     TumblePile pile(gameJar(), t);
     EXPECT_TRUE(pile.Settled());  // empty and still
-    Key k = pile.Add({0, 0}, {5, 0});
-    Key other = pile.Add({0, 1.5f}, {-5, 0});
+    PileKey k = pile.Add({0, 0}, {5, 0});
+    PileKey other = pile.Add({0, 1.5f}, {-5, 0});
     for (int i = 1; i < 10; ++i) {
         pile.Step();
         EXPECT_FALSE(pile.Settled()) << "step " << i;
@@ -114,7 +114,7 @@ TEST(TumblePileTest, SettledAtTheLatestTheRestTimeAfterTheLastChange) {
 TEST(TumblePileTest, BallsRollAndTheirAnglesTurn) {
     TumblePile pile(gameJar(), {});
     float r = pile.tuning().ballRadius;
-    Key k = pile.Add({0, pile.jar().floor + r}, {3, 0});
+    PileKey k = pile.Add({0, pile.jar().floor + r}, {3, 0});
     for (int i = 0; i < 20; ++i) pile.Step();
     EXPECT_LT(pile.AngleDegrees(k), -20.0f);
 }

@@ -26,6 +26,7 @@ std::vector<std::string> regexSplit(const std::string& s, const std::regex& re) 
     out.push_back(s.substr(start));
     return out;
 }
+}  // namespace
 
 class CSVReaderTest : public ::testing::Test {
   protected:
@@ -54,7 +55,6 @@ class CSVReaderTest : public ::testing::Test {
     fs::path oldRoot_;
     fs::path dir_;
 };
-}  // namespace
 
 TEST_F(CSVReaderTest, CellSplitMatchesThePatternOnTableOfCases) {
     const std::regex re(CSVReader::SPLIT_RE);

@@ -5,7 +5,6 @@
 #include "localisation/i18n.h"
 #include "localisation/langs.h"
 
-namespace {
 class i18nTest : public LocaleFixture {
   protected:
     int setLangLines() const {
@@ -15,7 +14,6 @@ class i18nTest : public LocaleFixture {
         return n;
     }
 };
-}  // namespace
 
 TEST_F(i18nTest, LanguageIndexCountsLanguageColumnsWithOrWithoutDesc) {
     for (const char* header : {"key,desc,english,malay,filipino", "key,english,malay,filipino"}) {

@@ -9,7 +9,6 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 
-namespace {
 class langSelectTest : public LocaleFixture {
   protected:
     Dropdown* picker() {
@@ -27,7 +26,6 @@ class langSelectTest : public LocaleFixture {
         return world().Instantiate(p)->GetComponent<Text>();
     }
 };
-}  // namespace
 
 TEST_F(langSelectTest, OffersTheLanguagesAndPreSelectsTheCurrentOne) {
     writeTable(kTable);

@@ -14,7 +14,6 @@
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Text.h"
 
-namespace {
 // The shipped table, from the assets folder CTest names (or the source tree's).
 class langsTest : public LocaleFixture {
   protected:
@@ -30,6 +29,7 @@ class langsTest : public LocaleFixture {
     }
 };
 
+namespace {
 std::multiset<std::string> markers(const std::string& s) {
     std::multiset<std::string> out;
     static const std::regex re("%p[123]?");

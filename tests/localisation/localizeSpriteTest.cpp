@@ -9,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
-namespace {
 class localizeSpriteTest : public LocaleFixture {
   protected:
     void SetUp() override {
@@ -30,7 +29,6 @@ class localizeSpriteTest : public LocaleFixture {
     }
     static std::string shown(Image* img) { return img->sprite ? img->sprite->path() : "none"; }
 };
-}  // namespace
 
 TEST_F(localizeSpriteTest, ShowsTheEntryOfTheLanguageColumn) {
     store().SetString("lang", "malay");

@@ -20,6 +20,7 @@ class RenderProbe : public localizeBase {
     }
     void doLocalize() override { _doLocalize(); }
 };
+}  // namespace
 
 class localizeTest : public LocaleFixture {
   protected:
@@ -38,7 +39,6 @@ class localizeTest : public LocaleFixture {
         return g->GetComponent<Text>();
     }
 };
-}  // namespace
 
 TEST_F(localizeTest, LabelRendersOnCreationAndOnEveryLanguageChange) {
     store().SetString("lang", "malay");

@@ -19,6 +19,8 @@ int64_t utcMs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return (DateTime::FromCivil(y, mo, d, h, mi, s).ticks - DateTime::kUnixEpochTicks) / 10000;
 }
 
+}  // namespace
+
 // A fixed time zone and a hand-driven real-time clock, so every machine sees the same dates.
 class TimeUtilTest : public ::testing::Test {
   protected:
@@ -48,7 +50,6 @@ class TimeUtilTest : public ::testing::Test {
     MemorySettingsStore* store_;
     std::optional<std::string> oldTz_;
 };
-}  // namespace
 
 TEST_F(TimeUtilTest, ServerTimeKeepsWholeSecondsTruncatedTowardZero) {
     clock_ = 50;

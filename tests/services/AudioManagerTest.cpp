@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kFrame = 735;  // sample frames of 44.1 kHz in one 1/60 s frame
-
 // A main camera with the AudioManager, clips in a temporary assets folder and the virtual
 // audio device, so sounds end on known frames.
 class AudioManagerTest : public WorldFixture {
@@ -23,10 +21,11 @@ class AudioManagerTest : public WorldFixture {
         PlayerData::ResetForTests();
         AudioSystem::InitHeadless(world());
         AudioSystem::TakeStartedNames();
-        writeAsset("Sounds/tap.wav", testwav::Constant(10 * kFrame));  // 10 frames long
-        writeAsset("Sounds/win.wav", testwav::Constant(20 * kFrame));
-        writeAsset("Sounds/bgm.wav", testwav::Constant(5 * kFrame));
-        writeAsset("Sounds/bomb.wav", testwav::Constant(6 * kFrame));
+        writeAsset("Sounds/tap.wav",
+                   testwav::Constant(10 * testwav::kFramesPerTick));  // 10 frames long
+        writeAsset("Sounds/win.wav", testwav::Constant(20 * testwav::kFramesPerTick));
+        writeAsset("Sounds/bgm.wav", testwav::Constant(5 * testwav::kFramesPerTick));
+        writeAsset("Sounds/bomb.wav", testwav::Constant(6 * testwav::kFramesPerTick));
         GameObject* cam = world().CreateObject("Main Camera");
         cam->AddComponent<Camera>();
         manager = cam->AddComponent<AudioManager>();
@@ -150,7 +149,7 @@ TEST_F(AudioManagerTest, PlayOrPauseOnAPlayingSoundPausesItAndASecondCallPlaysIt
     s->PlayOrPause(true, false);
     EXPECT_FALSE(s->playing());
     step(3);
-    EXPECT_EQ(s->source->timeSamples(), 2 * kFrame);
+    EXPECT_EQ(s->source->timeSamples(), 2 * testwav::kFramesPerTick);
     s->PlayOrPause(true, false);
     EXPECT_TRUE(s->playing());
 }
@@ -165,12 +164,12 @@ TEST_F(AudioManagerTest, AnInterruptingSoundPausesTheOthersAndTheyPlayOnWhenItFi
     EXPECT_FALSE(b->playing());
     EXPECT_EQ(c->interruptedSounds.size(), 2u);
     step(3);
-    EXPECT_EQ(a->source->timeSamples(), 2 * kFrame);
+    EXPECT_EQ(a->source->timeSamples(), 2 * testwav::kFramesPerTick);
     step(4);  // c ran out after 6 frames and finished at the 7th tick, and a moved on in it
     EXPECT_FALSE(c->source.get());
     EXPECT_TRUE(a->playing());
     EXPECT_TRUE(b->playing());
-    EXPECT_EQ(a->source->timeSamples(), 3 * kFrame);
+    EXPECT_EQ(a->source->timeSamples(), 3 * testwav::kFramesPerTick);
 }
 
 TEST_F(AudioManagerTest, PausingTheInterrupterResumesTheOthersToo) {
@@ -209,7 +208,7 @@ TEST_F(AudioManagerTest, ResetPutsAPlayingSoundBackToItsStart) {
     EXPECT_EQ(s->progress(), 0.0f);
     EXPECT_TRUE(s->playing());
     step(1);
-    EXPECT_EQ(s->source->timeSamples(), kFrame);
+    EXPECT_EQ(s->source->timeSamples(), testwav::kFramesPerTick);
 }
 
 TEST_F(AudioManagerTest, OperationsThatNeedAnOutputSayWhichSound) {

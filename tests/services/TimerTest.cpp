@@ -37,8 +37,7 @@ class TimerTest : public WorldFixture {
     TimerHost* host_ = nullptr;
 };
 
-constexpr double kFrame = 1.0 / 60.0;
-}  // namespace
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 TEST_F(TimerTest, SchedulingANameAgainReplacesThePendingTask) {
     Timer::Schedule("n", 1.0f, note("first"));
@@ -47,7 +46,7 @@ TEST_F(TimerTest, SchedulingANameAgainReplacesThePendingTask) {
     seconds(2.0);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].tag, "second");
-    EXPECT_NEAR(runs[0].at, 1.5, kFrame + 1e-6);
+    EXPECT_NEAR(runs[0].at, 1.5, kFrameSeconds + 1e-6);
     EXPECT_FALSE(Timer::IsScheduled("n"));
 }
 
@@ -79,7 +78,7 @@ TEST_F(TimerTest, TaskReSchedulingItsOwnNameLeavesTheNewOneUncancellable) {
     seconds(1.0);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].tag, "inner");
-    EXPECT_NEAR(runs[1].at - runs[0].at, 0.5, kFrame + 1e-6);
+    EXPECT_NEAR(runs[1].at - runs[0].at, 0.5, kFrameSeconds + 1e-6);
 }
 
 TEST_F(TimerTest, ZeroOrNegativeDelayRunsOnTheNextFrame) {
@@ -88,8 +87,8 @@ TEST_F(TimerTest, ZeroOrNegativeDelayRunsOnTheNextFrame) {
     EXPECT_TRUE(runs.empty());  // never inside the scheduling call
     step();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NEAR(runs[0].at, kFrame, 1e-9);
-    EXPECT_NEAR(runs[1].at, kFrame, 1e-9);
+    EXPECT_NEAR(runs[0].at, kFrameSeconds, 1e-9);
+    EXPECT_NEAR(runs[1].at, kFrameSeconds, 1e-9);
 }
 
 TEST_F(TimerTest, UnnamedTasksRunInTheOrderOfTheirEndTimes) {
@@ -141,3 +140,4 @@ TEST_F(TimerTest, FailingTaskEndsItsSequenceAndKeepsItsName) {
     EXPECT_TRUE(Timer::IsScheduled("bad"));
     ASSERT_EQ(runs.size(), 1u);  // the frame went on
 }
+}  // namespace

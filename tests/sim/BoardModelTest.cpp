@@ -1,20 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "sim/BoardModel.h"
+#include "sim/BoardPicture.h"
 
 namespace {
-// Balls on a grid 1 unit apart from a picture of rows (digits are colours, '.' is empty);
-// side by side touch, diagonals do not.
-BoardModel grid(const std::vector<std::string>& rows) {
-    std::vector<BoardModel::Ball> balls;
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            if (rows[r][c] != '.')
-                balls.push_back(
-                    {rows[r][c] - '0', {static_cast<float>(c), -static_cast<float>(r)}});
-    return BoardModel::FromPositions(balls, 1.2f);
-}
-
 std::vector<size_t> sizes(const std::vector<std::vector<int>>& clusters) {
     std::vector<size_t> out;
     for (auto& c : clusters) out.push_back(c.size());
@@ -23,7 +11,7 @@ std::vector<size_t> sizes(const std::vector<std::vector<int>>& clusters) {
 }  // namespace
 
 TEST(BoardModelTest, ClustersFollowTouchingBallsOfOneColourOnly) {
-    BoardModel b = grid({"0011", "0.12", "2313"});
+    BoardModel b = boardFromRows({"0011", "0.12", "2313"});
     // 0s: three in an L; 1s: two on top joined down the third column; the 2s and 3s touch
     // only diagonally or not at all.
     EXPECT_EQ(sizes(b.Clusters(2)), (std::vector<size_t>{3, 4}));
@@ -33,7 +21,7 @@ TEST(BoardModelTest, ClustersFollowTouchingBallsOfOneColourOnly) {
 }
 
 TEST(BoardModelTest, RemovingBallsSplitsClustersButNeverJoinsThem) {
-    BoardModel b = grid({"000", "0.0"});
+    BoardModel b = boardFromRows({"000", "0.0"});
     ASSERT_EQ(sizes(b.Clusters(2)), (std::vector<size_t>{5}));
     b.Remove({1});  // the middle of the top row: an arch falls into two legs
     EXPECT_EQ(b.Clusters(2), (std::vector<std::vector<int>>{{0, 3}, {2, 4}}));
@@ -45,7 +33,7 @@ TEST(BoardModelTest, RemovingBallsSplitsClustersButNeverJoinsThem) {
 }
 
 TEST(BoardModelTest, RangeAndColourQueriesSeeOnlyRemainingBalls) {
-    BoardModel b = grid({"01201"});
+    BoardModel b = boardFromRows({"01201"});
     EXPECT_EQ(b.InRange({2, 0}, 1.5f), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(b.OfColour(1), (std::vector<int>{1, 4}));
     b.Remove({1});

@@ -2,21 +2,12 @@
 
 #include <set>
 
+#include "sim/BoardPicture.h"
 #include "sim/PlayStrategy.h"
 
 using Type = PlayStrategy::Move::Type;
 
 namespace {
-BoardModel grid(const std::vector<std::string>& rows) {
-    std::vector<BoardModel::Ball> balls;
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            if (rows[r][c] != '.')
-                balls.push_back(
-                    {rows[r][c] - '0', {static_cast<float>(c), -static_cast<float>(r)}});
-    return BoardModel::FromPositions(balls, 1.2f);
-}
-
 // Plays a board to its end on the model; returns the points (with the end bonus).
 int playOut(PlayStrategy& s, BoardModel b) {
     int points = 0;
@@ -33,7 +24,7 @@ const std::vector<std::string> kBoard = {"00011", "22341", "23344", "01122"};
 
 TEST(PlayStrategyTest, GreedyTapsTheBiggestClusterFirst) {
     PlayStrategy s(PlayStrategy::Kind::Greedy, 0, 1);
-    BoardModel b = grid(kBoard);
+    BoardModel b = boardFromRows(kBoard);
     PlayStrategy::Move m = s.Choose(b);
     ASSERT_EQ(m.type, Type::Tap);
     EXPECT_EQ(PlayStrategy::Value(b, m), BoardModel::TapScore(3));
@@ -47,13 +38,13 @@ TEST(PlayStrategyTest, WithTapsOnlyEveryStrategyScoresTheSame) {
          {PlayStrategy::Kind::Random, PlayStrategy::Kind::Greedy, PlayStrategy::Kind::Lookahead})
         for (uint64_t seed = 1; seed <= 5; ++seed) {
             PlayStrategy s(kind, 0, seed);
-            scores.insert(playOut(s, grid(kBoard)));
+            scores.insert(playOut(s, boardFromRows(kBoard)));
         }
     EXPECT_EQ(scores.size(), 1u);
 }
 
 TEST(PlayStrategyTest, PowerUpsScoreTwentyABallAndUseUpTheAllowance) {
-    BoardModel b = grid({"0120", "3401", "2340"});
+    BoardModel b = boardFromRows({"0120", "3401", "2340"});
     EXPECT_EQ(PlayStrategy::Value(b, {Type::ClearAll, -1}), 20 * 12);
     EXPECT_EQ(PlayStrategy::Value(b, {Type::Lightning, 0}), 20 * 4);
     EXPECT_EQ(PlayStrategy::Value(b, {Type::Bomb, 5}), 20 * 9)
@@ -75,12 +66,12 @@ TEST(PlayStrategyTest, LookaheadCountsTheBonusAMoveLeavesBehind) {
     // A pair and two lone balls: tapping the pair ends the level with two balls left
     // (25 + 1060), the bomb in the middle leaves one (60 + 1110), the clear-all takes all four
     // now and leaves an empty board (80 + 1150).
-    BoardModel b = grid({"0023"});
+    BoardModel b = boardFromRows({"0023"});
     PlayStrategy greedy(PlayStrategy::Kind::Greedy, 1, 1),
         look(PlayStrategy::Kind::Lookahead, 1, 1);
     EXPECT_EQ(greedy.Choose(b).type, Type::ClearAll) << "80 now beats 60 or 25 now";
     EXPECT_EQ(look.Choose(b).type, Type::ClearAll);
-    BoardModel pairAndOne = grid({"002"});
+    BoardModel pairAndOne = boardFromRows({"002"});
     PlayStrategy greedy2(PlayStrategy::Kind::Greedy, 1, 1),
         look2(PlayStrategy::Kind::Lookahead, 1, 1);
     EXPECT_EQ(greedy2.Choose(pairAndOne).type, Type::Bomb) << "the first of the moves worth 60";
@@ -90,7 +81,7 @@ TEST(PlayStrategyTest, LookaheadCountsTheBonusAMoveLeavesBehind) {
 }
 
 TEST(PlayStrategyTest, RandomPicksAmongLegalMovesOnly) {
-    BoardModel b = grid(kBoard);
+    BoardModel b = boardFromRows(kBoard);
     std::set<int> firstBalls;
     PlayStrategy s(PlayStrategy::Kind::Random, 0, 7);
     for (int i = 0; i < 200; ++i) {

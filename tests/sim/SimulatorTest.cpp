@@ -13,15 +13,11 @@
 #include "services/SimplePool.h"
 #include "sim/BoardModel.h"
 #include "sim/Simulator.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path shippedAssets() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
-    return fs::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-}  // namespace
+namespace {}  // namespace
 
 // The simulator on the real game: the shipped scene, templates and layouts.
 class SimulatorTest : public ::testing::Test {

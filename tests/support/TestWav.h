@@ -8,6 +8,9 @@
 // Builds WAV files in memory for tests, so audio tests never depend on the generated sounds.
 namespace testwav {
 
+// Sample frames of 44.1 kHz in one 1/60 s game frame.
+inline constexpr int kFramesPerTick = 735;
+
 inline void put16(std::string& s, uint16_t v) {
     s += static_cast<char>(v & 0xff);
     s += static_cast<char>(v >> 8);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,11 +21,6 @@ namespace {
 fs::path AssetsRoot() {
     if (const char* env = std::getenv("CLUSTERPOP_ASSETS")) return env;
     return fs::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-
-std::vector<unsigned char> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 uint32_t BigEndian32(const unsigned char* p) {
@@ -122,17 +119,13 @@ HueLuma MeanBallColour(const fs::path& file) {
     return {hue, 0.2126 * r + 0.7152 * g + 0.0722 * b};
 }
 
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
 }  // namespace
 
 TEST(GenArtTest, EverySpriteIsAnRgbaPngOfItsSize) {
     for (const SpriteSize& sprite : kSprites) {
         SCOPED_TRACE(sprite.name);
         std::vector<unsigned char> data =
-            ReadFile(AssetsRoot() / "Sprites/gen" / (std::string(sprite.name) + ".png"));
+            readFileBytes(AssetsRoot() / "Sprites/gen" / (std::string(sprite.name) + ".png"));
         ASSERT_GE(data.size(), 33u);
         const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         EXPECT_TRUE(std::equal(signature, signature + 8, data.begin()));
@@ -172,12 +165,13 @@ TEST(GenArtTest, SameOutputOnEveryRun) {
     // scattered stars, random bolt, text from the font.
     const std::string names = " ball_red icon_hand badge_great bg_night lightning_line logo";
     for (const char* run : {"a", "b"})
-        ASSERT_EQ(std::system((Quoted(exe) + " " + Quoted(base / run) + names).c_str()), 0);
+        ASSERT_EQ(std::system((shellQuoted(exe) + " " + shellQuoted(base / run) + names).c_str()),
+                  0);
     for (const auto& entry : fs::directory_iterator(base / "a")) {
         SCOPED_TRACE(entry.path().filename().string());
-        std::vector<unsigned char> a = ReadFile(entry.path());
+        std::vector<unsigned char> a = readFileBytes(entry.path());
         EXPECT_FALSE(a.empty());
-        EXPECT_TRUE(a == ReadFile(base / "b" / entry.path().filename()));
+        EXPECT_TRUE(a == readFileBytes(base / "b" / entry.path().filename()));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(base / "a"), fs::directory_iterator()), 6);
     fs::remove_all(base);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,11 +20,6 @@ namespace {
 fs::path SoundsDir() {
     if (const char* env = std::getenv("CLUSTERPOP_ASSETS")) return fs::path(env) / "Sounds";
     return fs::path(CLUSTERPOP_SOURCE_DIR) / "assets/Sounds";
-}
-
-std::vector<unsigned char> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 uint32_t Le32(const unsigned char* p) {
@@ -35,7 +32,7 @@ uint16_t Le16(const unsigned char* p) {
 // Samples of a 44.1 kHz 16-bit mono PCM file with the plain 44-byte header; empty (with a
 // test failure) when the header says anything else.
 std::vector<double> ReadWav(const fs::path& file) {
-    std::vector<unsigned char> d = ReadFile(file);
+    std::vector<unsigned char> d = readFileBytes(file);
     EXPECT_GE(d.size(), 44u);
     if (d.size() < 44) return {};
     EXPECT_EQ(std::string(d.begin(), d.begin() + 4), "RIFF");
@@ -74,15 +71,10 @@ double CrossingRate(const std::vector<double>& s) {
     return n * 44100.0 / double(s.size());
 }
 
-const char* kEffects[] = {"tap",      "win",     "fail2",   "revival",   "end",
-                          "bomb",     "bubble4", "bubble5", "change",    "lighting",
-                          "allClear", "pop1",    "pop2",    "pop3",      "pop4",
-                          "nomatch",  "good",    "great",   "excellent", "refuse",
-                          "goal"};
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
+const char* kEffects[] = {"tap",       "win",     "fail2",  "revival",  "end",      "bomb",
+                          "bubble4",   "bubble5", "change", "lighting", "allClear", "pop1",
+                          "pop2",      "pop3",    "pop4",   "nomatch",  "good",     "great",
+                          "excellent", "refuse",  "goal"};
 
 }  // namespace
 
@@ -153,13 +145,14 @@ TEST(GenSoundsTest, SameOutputOnEveryRun) {
         fs::temp_directory_path() / ("cp_gen_sounds_" + std::to_string(::getpid()));
     const std::string names = " pop4 lighting allClear bgm";
     for (const char* run : {"a", "b"})
-        ASSERT_EQ(std::system((Quoted(exe) + " " + Quoted(base / run) + names).c_str()), 0);
+        ASSERT_EQ(std::system((shellQuoted(exe) + " " + shellQuoted(base / run) + names).c_str()),
+                  0);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(base / "a")) {
         SCOPED_TRACE(entry.path().filename().string());
-        std::vector<unsigned char> a = ReadFile(entry.path());
+        std::vector<unsigned char> a = readFileBytes(entry.path());
         EXPECT_FALSE(a.empty());
-        EXPECT_TRUE(a == ReadFile(base / "b" / entry.path().filename()));
+        EXPECT_TRUE(a == readFileBytes(base / "b" / entry.path().filename()));
         ++files;
     }
     EXPECT_EQ(files, 4);

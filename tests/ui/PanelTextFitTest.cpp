@@ -19,14 +19,10 @@
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/TestFiles.h"
 #include "support/WorldFixture.h"
 
 namespace {
-std::filesystem::path shippedAssets() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return env;
-    return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
-
 struct Span {
     float x0, x1, y0, y1;
     bool overlaps(const Span& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }

@@ -4,9 +4,7 @@
 #include "ui/ToastFixture.h"
 #include "ui/ToastModule.h"
 
-namespace {
 class ToastModuleTest : public ToastFixture {};
-}  // namespace
 
 TEST_F(ToastModuleTest, MessageSlidesFadesInStaysAndGoesBackToThePool) {
     auto pref = messageTemplate("test/Msg");

@@ -3,9 +3,7 @@
 #include "ui/Toast.h"
 #include "ui/ToastFixture.h"
 
-namespace {
 class ToastTest : public ToastFixture {};
-}  // namespace
 
 TEST_F(ToastTest, DefaultChannelUsesTheShippedTemplate) {
     ToastModule* def = Toast::Init(messageTemplate("test/Ignored"), parent);

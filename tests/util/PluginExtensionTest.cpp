@@ -14,8 +14,9 @@
 #include "support/WorldFixture.h"
 #include "util/PluginExtension.h"
 
-namespace {
 class PluginExtensionTest : public WorldFixture {};
+
+namespace {
 
 void expectVec(Vec3 got, Vec3 want) {
     EXPECT_NEAR(got.x, want.x, 1e-4f);

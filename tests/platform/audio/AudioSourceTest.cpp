@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kFrame = 735;  // sample frames of 44.1 kHz in one 1/60 s frame
-
 // Outputs on the virtual device: positions move with the world's frames.
 class AudioSourceTest : public WorldFixture {
   protected:
@@ -45,24 +43,24 @@ TEST_F(AudioSourceTest, PositionAdvancesWithGameTime) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(s->timeSamples(), 0);
     step(1);
-    EXPECT_EQ(s->timeSamples(), kFrame);
+    EXPECT_EQ(s->timeSamples(), testwav::kFramesPerTick);
     seconds(0.5);
-    EXPECT_EQ(s->timeSamples(), 31 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 31 * testwav::kFramesPerTick);
     EXPECT_NEAR(s->time(), 31 / 60.0, 1e-6);
 }
 
 TEST_F(AudioSourceTest, AClipOfThirtyFramesStopsAtTheEndOfTheThirtiethFrame) {
-    auto* s = source(clip("c", 30 * kFrame));
+    auto* s = source(clip("c", 30 * testwav::kFramesPerTick));
     s->Play();
     step(29);
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_EQ(s->timeSamples(), 29 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 29 * testwav::kFramesPerTick);
     step(1);
     EXPECT_FALSE(s->isPlaying());
     // It rests at the clip's end, so "position over length" reads exactly 1.
-    EXPECT_EQ(s->timeSamples(), 30 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 30 * testwav::kFramesPerTick);
     step(5);
-    EXPECT_EQ(s->timeSamples(), 30 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 30 * testwav::kFramesPerTick);
 }
 
 TEST_F(AudioSourceTest, ALoopingClipWrapsAndNeverStops) {
@@ -71,7 +69,7 @@ TEST_F(AudioSourceTest, ALoopingClipWrapsAndNeverStops) {
     s->Play();
     step(100);
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_EQ(s->timeSamples(), (100 * kFrame) % 1000);
+    EXPECT_EQ(s->timeSamples(), (100 * testwav::kFramesPerTick) % 1000);
 }
 
 TEST_F(AudioSourceTest, PauseHoldsThePositionAndPlayResumesFromIt) {
@@ -81,21 +79,21 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionAndPlayResumesFromIt) {
     s->Pause();
     EXPECT_FALSE(s->isPlaying());
     step(10);
-    EXPECT_EQ(s->timeSamples(), 10 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 10 * testwav::kFramesPerTick);
     s->Play();
     step(1);
-    EXPECT_EQ(s->timeSamples(), 11 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 11 * testwav::kFramesPerTick);
 }
 
 TEST_F(AudioSourceTest, PlayAfterTheEndStartsOverAndStopRewinds) {
-    auto* s = source(clip("c", 2 * kFrame));
+    auto* s = source(clip("c", 2 * testwav::kFramesPerTick));
     s->Play();
     step(3);
     ASSERT_FALSE(s->isPlaying());
     s->Play();
     EXPECT_EQ(s->timeSamples(), 0);
     step(1);
-    EXPECT_EQ(s->timeSamples(), kFrame);
+    EXPECT_EQ(s->timeSamples(), testwav::kFramesPerTick);
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(s->timeSamples(), 0);
@@ -109,7 +107,7 @@ TEST_F(AudioSourceTest, SetTimeMovesThePlaybackPosition) {
     EXPECT_EQ(s->timeSamples(), 11025);
     EXPECT_TRUE(s->isPlaying());
     step(1);
-    EXPECT_EQ(s->timeSamples(), 11025 + kFrame);
+    EXPECT_EQ(s->timeSamples(), 11025 + testwav::kFramesPerTick);
     s->SetTime(5.0f);  // past the end: clamped to it
     EXPECT_EQ(s->timeSamples(), 44100);
 }
@@ -119,7 +117,8 @@ TEST_F(AudioSourceTest, AClipAtAnotherRateIsResampledAndEndsOnTime) {
     auto* s = source(clip("c", 5512 + 1, 0.5f, 22050));
     s->Play();
     step(2);
-    EXPECT_EQ(s->timeSamples(), kFrame);  // half a frame's worth of output frames per frame
+    EXPECT_EQ(s->timeSamples(),
+              testwav::kFramesPerTick);  // half a frame's worth of output frames per frame
     step(13);
     EXPECT_TRUE(s->isPlaying());
     step(1);
@@ -131,7 +130,7 @@ TEST_F(AudioSourceTest, TheOutputCarriesTheClipAfterAShortFadeIn) {
     s->Play();
     step(1);
     const auto& out = device().lastBlock();
-    ASSERT_EQ(out.size(), 2u * kFrame);
+    ASSERT_EQ(out.size(), 2u * testwav::kFramesPerTick);
     // Starts from silence, not with a jump to 0.5 (a click).
     EXPECT_LT(out[0], 0.01f);
     EXPECT_NEAR(out[2 * 88], 0.5f * 88 / (AudioMixer::kFadeSeconds * 44100), 0.01f);
@@ -151,7 +150,8 @@ TEST_F(AudioSourceTest, PausingFadesOutInsteadOfCuttingOff) {
     EXPECT_LT(out[2 * 100], 0.5f);
     EXPECT_GT(out[2 * 100], 0.0f);
     EXPECT_EQ(out[2 * 300], 0.0f);
-    EXPECT_EQ(s->timeSamples(), 2 * kFrame);  // the fading tail does not move the output
+    EXPECT_EQ(s->timeSamples(),
+              2 * testwav::kFramesPerTick);  // the fading tail does not move the output
     step(1);
     EXPECT_EQ(AudioSystem::mixer().tailCount(), 0);
 }
@@ -184,10 +184,10 @@ TEST_F(AudioSourceTest, APausedDeviceHoldsEveryPosition) {
     step(3);
     AudioSystem::SetPaused(true);
     step(10);
-    EXPECT_EQ(s->timeSamples(), 3 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 3 * testwav::kFramesPerTick);
     AudioSystem::SetPaused(false);
     step(1);
-    EXPECT_EQ(s->timeSamples(), 4 * kFrame);
+    EXPECT_EQ(s->timeSamples(), 4 * testwav::kFramesPerTick);
 }
 
 TEST_F(AudioSourceTest, RecordsClipsStartedFromTheirBeginningOnly) {
@@ -211,7 +211,7 @@ TEST_F(AudioSourceTest, EveryOutputPlaysAtOnceAndADestroyedOneLetsItsVoiceGo) {
     for (int i = 0; i < 200; ++i) all.push_back(source(clip("c", 44100)));
     for (auto* s : all) s->Play();
     step(4);
-    for (auto* s : all) EXPECT_EQ(s->timeSamples(), 4 * kFrame);
+    for (auto* s : all) EXPECT_EQ(s->timeSamples(), 4 * testwav::kFramesPerTick);
     EXPECT_EQ(AudioSystem::mixer().voiceCount(), before + 200);
     for (auto* s : all) world().Destroy(s->gameObject());
     step(1);
@@ -225,7 +225,7 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectPausesTheOutput) {
     s->gameObject()->SetActive(false);
     EXPECT_FALSE(s->isPlaying());
     step(3);
-    EXPECT_EQ(s->timeSamples(), kFrame);
+    EXPECT_EQ(s->timeSamples(), testwav::kFramesPerTick);
 }
 
 TEST_F(AudioSourceTest, AStereoClipKeepsItsChannelsApart) {

@@ -314,9 +314,7 @@ TEST(SdlTextCache, FindsDejaVuOrReportsClearly) {
     EXPECT_FALSE(cache.Open("/nonexistent/font.ttf"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "/nonexistent/font.ttf"));
 }
-}  // namespace
 
-namespace {
 // A PNG signature and header chunk declaring w x h, then nothing worth decoding.
 std::string pngHeader(uint32_t w, uint32_t h) {
     std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -325,7 +323,6 @@ std::string pngHeader(uint32_t w, uint32_t h) {
     s += std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0');
     return s;
 }
-}  // namespace
 
 // Images are checked before they are decoded: a file declaring a huge picture is refused at
 // once (decoding 65535 x 65535 would take 17 GB), reported once however often it is used, and
@@ -386,3 +383,4 @@ TEST_F(SdlRendererTest, ANineSliceWithHalfTheSpriteAsBorderKeepsItsColourInTheMi
         panel->gameObject()->SetActive(false);
     }
 }
+}  // namespace
