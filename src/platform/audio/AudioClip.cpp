@@ -284,9 +284,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
         it != cache.end() && it->second.stamp == stamp && it->second.size == size)
         return it->second.clip;
 
+    const std::string unreadable = "sound '" + resourcePath + "' (" + key + ") cannot be read";
     std::ifstream in(*file, std::ios::binary);
     if (!in || ec) {
-        Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
+        Log::Error(unreadable);
         return nullptr;
     }
     bool readFailed = false;
@@ -302,26 +303,24 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
         WavLayout w = scanWav(static_cast<size_t>(size), readAt);
         const bool ima = w.f.tag == ImaAdpcm::kFormatTag;
         size_t frames = ima ? 0 : w.dataSize / w.f.blockAlign;
+        if (!ima && static_cast<double>(frames) >= kStreamSeconds * w.f.rate &&
+            frames <= static_cast<size_t>(INT32_MAX)) {
+            auto clip = std::make_shared<AudioClip>(
+                baseName(resourcePath), w.f.rate, w.f.channels, static_cast<int>(frames),
+                std::make_shared<const Stream>(streamOf(w, key)));
+            cache[key] = CacheEntry{stamp, size, clip};
+            return clip;
+        }
+        // Decoded whole: short PCM clips, and compressed ones (the site's sounds) block by block.
+        std::vector<unsigned char> bytes(ima ? w.dataSize : frames * w.f.blockAlign);
+        if (readAt(w.dataOffset, bytes.size(), bytes.data()) < bytes.size() || readFailed) {
+            Log::Error(unreadable);
+            return nullptr;
+        }
         std::shared_ptr<AudioClip> clip;
         if (ima) {
-            // Compressed (the site's sounds): decoded whole, block by block.
-            std::vector<unsigned char> bytes(w.dataSize);
-            if (readAt(w.dataOffset, bytes.size(), bytes.data()) < bytes.size() || readFailed) {
-                Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
-                return nullptr;
-            }
             clip = decodeIma(baseName(resourcePath), w.f, bytes.data(), bytes.size(), w.factFrames);
-        } else if (static_cast<double>(frames) >= kStreamSeconds * w.f.rate &&
-                   frames <= static_cast<size_t>(INT32_MAX)) {
-            clip = std::make_shared<AudioClip>(baseName(resourcePath), w.f.rate, w.f.channels,
-                                               static_cast<int>(frames),
-                                               std::make_shared<const Stream>(streamOf(w, key)));
         } else {
-            std::vector<unsigned char> bytes(frames * w.f.blockAlign);
-            if (readAt(w.dataOffset, bytes.size(), bytes.data()) < bytes.size() || readFailed) {
-                Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
-                return nullptr;
-            }
             std::vector<int16_t> out(frames * w.f.channels);
             DecodeFrames(streamOf(w, ""), w.f.channels, bytes.data(), frames, out.data());
             clip = std::make_shared<AudioClip>(baseName(resourcePath), w.f.rate, w.f.channels,
@@ -331,7 +330,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
         return clip;
     } catch (const std::exception& e) {
         if (readFailed) {
-            Log::Error("sound '" + resourcePath + "' (" + key + ") cannot be read");
+            Log::Error(unreadable);
             return nullptr;
         }
         Log::Error("sound '" + resourcePath + "' (" + key +
