@@ -211,7 +211,9 @@ int App::RunWindowed(const Options& opt, World& world, StateDump& dump, ScriptRu
         return 1;
     }
     dump.AddProvider("render", [&backend] {
-        return Json{{"drawn", backend.drawnFrames()}, {"skipped", backend.skippedFrames()}};
+        return Json{{"drawn", backend.drawnFrames()},
+                    {"skipped", backend.skippedFrames()},
+                    {"renderer", backend.rendererName()}};
     });
     SdlAudioDevice::Init(world);
     SdlUrlOpener::Install();

@@ -26,32 +26,6 @@ if [ -z "$display" ]; then
     exit 0
 fi
 
-cat > "$work/script.txt" <<SCRIPT
-frames 20
-screenshot $work/before.png
-frames 3
-click Canvas/Button
-frames 20
-screenshot $work/after.png
-frames 3
-quit
-SCRIPT
-
-set +e
-DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 120 "$bin" --assets "$src/assets" \
-    --data-dir "$work/data" --scene Scenes/Test/RenderTest --window 540x960 \
-    --script "$work/script.txt" > "$work/out.txt" 2> "$work/err.txt"
-rc=$?
-set -e
-if [ "$rc" -ne 0 ]; then
-    echo "clusterpop exited with $rc"; cat "$work/err.txt"; exit 1
-fi
-for f in before after; do
-    [ -s "$work/$f.png" ] || { echo "no $f.png was written"; cat "$work/err.txt"; exit 1; }
-done
-[ "$(convert "$work/after.png" -format '%wx%h' info:)" = "540x960" ] || {
-    echo "screenshot size is $(convert "$work/after.png" -format '%wx%h' info:), not 540x960"; exit 1; }
-
 failures=0
 # The pixel at a canvas point (canvas units, origin at the centre, +Y up): the 1080 x 1920
 # canvas fills the 540 x 960 window exactly, so one pixel is two canvas units.
@@ -76,30 +50,6 @@ expect() {
 }
 bg="16 32 64"  # the camera's background #102040
 
-# Not blank: many colours and a real spread of brightness.
-colours=$(convert "$work/after.png" -format '%k' info:)
-[ "$colours" -gt 20 ] || { echo "FAIL the screenshot has only $colours colours"; failures=$((failures + 1)); }
-
-expect after -400 700 255 0 0 "horizontal fill keeps its left half"
-expect after -260 700 $bg "horizontal fill leaves its right half"
-expect after 0 600 0 255 0 "vertical fill keeps its bottom quarter"
-expect after 0 760 $bg "vertical fill leaves the rest"
-expect after 400 760 0 0 255 "radial fill covers the top-right quarter"
-expect after 280 760 $bg "radial fill leaves the top-left quarter"
-expect after 400 640 $bg "radial fill leaves the bottom-right quarter"
-expect after -340 350 255 255 0 "rotated square: centre"
-expect after -220 350 255 255 0 "rotated square: its corner points along +X"
-expect after -255 435 $bg "rotated square: the unrotated corner is empty"
-expect after 0 350 255 0 255 "tinted circle: centre"
-expect after 80 430 $bg "tinted circle: outside the disc"
-expect after 340 350 255 128 128 "refresh flash at half strength"
-expect after -250 -350 255 255 255 "spotlight: the opening shows what is under it"
-expect after -450 -350 64 64 64 "spotlight: the rest is dimmed"
-expect after -250 -200 64 64 64 "spotlight: above the opening is dimmed"
-expect after -520 -350 $bg "spotlight: nothing outside its rectangle"
-expect after -420 -750 255 136 0 "button face"
-expect after -465 -685 $bg "button: nine-sliced round corner"
-
 # Share of a crop (pixels WxH+X+Y) whose colour passes an ImageMagick fx test.
 share() {
     convert "$work/$1.png" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:mean]' info:
@@ -114,28 +64,95 @@ check() {  # check WHAT AWK-CONDITION (over the variables given as v=...) VALUES
         echo "FAIL $what ($*)"; failures=$((failures + 1)); fi
 }
 
-# Text: the title's box holds white glyphs and their dark outline on the background.
-title="500x80+20+440"
-white=$(share after "$title" "r>0.9 && g>0.9 && b>0.9")
-dark=$(share after "$title" "r<0.1 && g<0.1 && b<0.12")
-check "title text drawn, with an outline" "w > 0.05 && w < 0.6 && d > 0.01" -v w="$white" -v d="$dark"
-small=$(share after "300x40+110+520" "r>0.6 && g>0.6 && b>0.6")
-check "small left-aligned text drawn" "s > 0.01" -v s="$small"
+# The render test scene drawn by one renderer: "auto" is the game's own choice for this machine,
+# "opengl" forces SDL's OpenGL renderer, so both paths are checked whichever one a machine picks.
+scene_checks() {
+    local r="$1" renv=()
+    [ "$r" = auto ] || renv=(SDL_RENDER_DRIVER="$r")
+    echo "-- renderer: $r"
+    cat > "$work/$r-script.txt" <<SCRIPT
+frames 20
+screenshot $work/$r-before.png
+frames 3
+click Canvas/Button
+frames 20
+screenshot $work/$r-after.png
+frames 3
+dump
+quit
+SCRIPT
 
-# The burst: cyan particles around (300, -350) that spread out between the two screenshots
-# and have left the centre by the second.
-burst="240x240+300+535"
-is_cyan="r<0.2 && g>0.8 && b>0.8"
-cyan=$(share after "$burst" "$is_cyan")
-check "particle burst visible" "c > 0.02" -v c="$cyan"
-before_w=$(spread before "$burst" "$is_cyan")
-after_w=$(spread after "$burst" "$is_cyan")
-check "particles spread out over time" "a > b + 20 && b > 0" -v b="$before_w" -v a="$after_w"
-expect after 300 -350 $bg "particles have left the burst's centre"
+    set +e
+    env "${renv[@]}" DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 120 "$bin" --assets "$src/assets" \
+        --data-dir "$work/data" --scene Scenes/Test/RenderTest --window 540x960 \
+        --script "$work/$r-script.txt" > "$work/$r-out.txt" 2> "$work/$r-err.txt"
+    rc=$?
+    set -e
+    if [ "$rc" -ne 0 ]; then
+        echo "clusterpop exited with $rc"; cat "$work/$r-err.txt"; exit 1
+    fi
+    for f in before after; do
+        [ -s "$work/$r-$f.png" ] || { echo "no $r-$f.png was written"; cat "$work/$r-err.txt"; exit 1; }
+    done
+    [ "$(convert "$work/$r-after.png" -format '%wx%h' info:)" = "540x960" ] || {
+        echo "screenshot size is $(convert "$work/$r-after.png" -format '%wx%h' info:), not 540x960"; exit 1; }
 
-# The click: the label is hidden before and shown after.
-expect before 120 -750 $bg "label hidden before the click"
-expect after 120 -750 0 192 0 "label shown after the click"
+    # Not blank: many colours and a real spread of brightness.
+    colours=$(convert "$work/$r-after.png" -format '%k' info:)
+    [ "$colours" -gt 20 ] || { echo "FAIL the screenshot has only $colours colours"; failures=$((failures + 1)); }
+
+    expect "$r-after" -400 700 255 0 0 "horizontal fill keeps its left half"
+    expect "$r-after" -260 700 $bg "horizontal fill leaves its right half"
+    expect "$r-after" 0 600 0 255 0 "vertical fill keeps its bottom quarter"
+    expect "$r-after" 0 760 $bg "vertical fill leaves the rest"
+    expect "$r-after" 400 760 0 0 255 "radial fill covers the top-right quarter"
+    expect "$r-after" 280 760 $bg "radial fill leaves the top-left quarter"
+    expect "$r-after" 400 640 $bg "radial fill leaves the bottom-right quarter"
+    expect "$r-after" -340 350 255 255 0 "rotated square: centre"
+    expect "$r-after" -220 350 255 255 0 "rotated square: its corner points along +X"
+    expect "$r-after" -255 435 $bg "rotated square: the unrotated corner is empty"
+    expect "$r-after" 0 350 255 0 255 "tinted circle: centre"
+    expect "$r-after" 80 430 $bg "tinted circle: outside the disc"
+    expect "$r-after" 340 350 255 128 128 "refresh flash at half strength"
+    expect "$r-after" -250 -350 255 255 255 "spotlight: the opening shows what is under it"
+    expect "$r-after" -450 -350 64 64 64 "spotlight: the rest is dimmed"
+    expect "$r-after" -250 -200 64 64 64 "spotlight: above the opening is dimmed"
+    expect "$r-after" -520 -350 $bg "spotlight: nothing outside its rectangle"
+    expect "$r-after" -420 -750 255 136 0 "button face"
+    expect "$r-after" -465 -685 $bg "button: nine-sliced round corner"
+
+    # Text: the title's box holds white glyphs and their dark outline on the background.
+    title="500x80+20+440"
+    white=$(share "$r-after" "$title" "r>0.9 && g>0.9 && b>0.9")
+    dark=$(share "$r-after" "$title" "r<0.1 && g<0.1 && b<0.12")
+    check "title text drawn, with an outline" "w > 0.05 && w < 0.6 && d > 0.01" -v w="$white" -v d="$dark"
+    small=$(share "$r-after" "300x40+110+520" "r>0.6 && g>0.6 && b>0.6")
+    check "small left-aligned text drawn" "s > 0.01" -v s="$small"
+
+    # The burst: cyan particles around (300, -350) that spread out between the two screenshots
+    # and have left the centre by the second.
+    burst="240x240+300+535"
+    is_cyan="r<0.2 && g>0.8 && b>0.8"
+    cyan=$(share "$r-after" "$burst" "$is_cyan")
+    check "particle burst visible" "c > 0.02" -v c="$cyan"
+    before_w=$(spread "$r-before" "$burst" "$is_cyan")
+    after_w=$(spread "$r-after" "$burst" "$is_cyan")
+    check "particles spread out over time" "a > b + 20 && b > 0" -v b="$before_w" -v a="$after_w"
+    expect "$r-after" 300 -350 $bg "particles have left the burst's centre"
+
+    # The click: the label is hidden before and shown after.
+    expect "$r-before" 120 -750 $bg "label hidden before the click"
+    expect "$r-after" 120 -750 0 192 0 "label shown after the click"
+    got=$(grep -o '"renderer":"[a-z0-9]*"' "$work/$r-out.txt" | cut -d'"' -f4)
+    check "$r: the game drew with the $2 renderer" "g == w" -v g="$got" -v w="$2"
+}
+
+# Without a GPU (no DRM render node, no NVIDIA device) OpenGL would draw on the CPU, and the
+# game draws with SDL's software renderer instead.
+auto_renderer=software
+if compgen -G "/dev/dri/renderD*" > /dev/null || [ -e /dev/nvidia0 ]; then auto_renderer=opengl; fi
+scene_checks auto "$auto_renderer"
+scene_checks opengl opengl
 
 # A real click: xdotool presses the mouse on the button of a letterboxed 800 x 600 window, so
 # the window's pointer goes through SDL, the letterbox mapping and the event system.
@@ -156,6 +173,19 @@ SCRIPT
     win=$(DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name ClusterPop | head -1 || true)
     if [ -n "$win" ]; then
         sleep 0.5
+        # Drawing in software must not load the OpenGL driver at all: that is where the memory
+        # goes (Mesa's LLVM alone is 54 MiB resident).
+        if [ "$auto_renderer" = software ]; then
+            pid=$(pgrep -P "$game_pid" -f clusterpop | head -1 || true)
+            if [ -z "$pid" ]; then
+                echo "FAIL the game's process was not found"; failures=$((failures + 1))
+            elif grep -qE 'libGL|libLLVM|_dri\.so' "/proc/$pid/maps"; then
+                echo "FAIL the software renderer loaded OpenGL: $(grep -oE '[^/]*(libGL|libLLVM|_dri\.so)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+                failures=$((failures + 1))
+            else
+                echo "ok   drawing in software loads no OpenGL library"
+            fi
+        fi
         DISPLAY="$display" xdotool mousemove --window "$win" "$bx" "$by"
         sleep 0.2
         DISPLAY="$display" xdotool click --window "$win" 1
@@ -182,7 +212,7 @@ fi
 if [ "$failures" -ne 0 ]; then
     echo "$failures checks failed; log:"; cat "$work/err.txt"
     mkdir -p "${CLUSTERPOP_ARTIFACTS:-/tmp}"
-    cp "$work/after.png" "${CLUSTERPOP_ARTIFACTS:-/tmp}/window_render_after.png" 2> /dev/null || true
+    cp "$work/auto-after.png" "${CLUSTERPOP_ARTIFACTS:-/tmp}/window_render_after.png" 2> /dev/null || true
     exit 1
 fi
 echo "window render ok"

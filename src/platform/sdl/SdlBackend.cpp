@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlInputMap.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Input.h"
@@ -71,12 +72,22 @@ bool SdlBackend::Init(const SdlOptions& o) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    RendererChoice::Inputs inputs = RendererChoice::FromEnvironment();
+    RendererChoice::Kind choice = RendererChoice::Decide(inputs);
+    Log::Info(RendererChoice::Describe(choice, inputs));
+    if (choice != RendererChoice::Kind::Software) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        if (!renderer_)
+            Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                         "); drawing in software");
+    }
     if (!renderer_) {
-        Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() +
-                     "); drawing in software");
-#ifdef __EMSCRIPTEN__
+#ifndef __EMSCRIPTEN__
+        // Left to itself, SDL would show the software renderer's picture through an OpenGL
+        // texture, loading the very driver this renderer is chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#else
         // In a browser the software renderer's picture has the window's size in CSS pixels,
         // while a high-DPI canvas counts device pixels: the picture would fill one corner.
         // A canvas of CSS pixels fits it (and has a ninth of the pixels to draw at ratio 3).
@@ -99,6 +110,7 @@ bool SdlBackend::Init(const SdlOptions& o) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        rendererName_ = info.name;
         Log::Info(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ""));
     }
     SDL_DisplayMode mode;

@@ -60,6 +60,8 @@ class SdlBackend {
     // The current fit of the canvas into the window.
     const CanvasFit& fit() const { return fit_; }
     bool vsyncActive() const { return vsync_; }
+    // SDL's name of the renderer in use ("opengl", "software", ...).
+    const std::string& rendererName() const { return rendererName_; }
     SDL_Window* window() const { return window_; }
 
   private:
@@ -87,4 +89,5 @@ class SdlBackend {
     bool needsRedraw_ = true;  // the window's contents were lost (exposed, resized, shown)
     long drawnFrames_ = 0, skippedFrames_ = 0;
     std::string screenshotFile_;
+    std::string rendererName_;
 };
