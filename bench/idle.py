@@ -10,7 +10,10 @@ draws with OpenGL like the game, ltris with SDL's software surfaces), started un
 Xvfb and measured the same way on their still title screens; one not installed is skipped.
 
     python3 bench/idle.py BUILD_DIR/clusterpop SOURCE_DIR [--seconds 10] [--peers pipewalker,ltris]
-                          [--json FILE]
+                          [--window WxH] [--json FILE]
+
+--window sets the game's window (540x960 by default; the display is 1080 x 1920), to see how
+the cost of a drawn frame grows with the pixels drawn.
 
 A peer may be a path: BUILD_DIR/bench/clusterpop_bench_bare_window is a bare SDL window with the
 game's renderer, the floor of what SDL and the OpenGL driver cost by themselves. For each
@@ -90,7 +93,7 @@ def drawn(d):
     return d.get("render", {}).get("drawn")
 
 
-def game_figures(binary, assets, work, seconds, env):
+def game_figures(binary, assets, work, seconds, env, window):
     data = os.path.join(work, "game")
     os.makedirs(data)
     # The first-run guide is done, so the menu is the plain menu.
@@ -98,7 +101,7 @@ def game_figures(binary, assets, work, seconds, env):
                     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, kind TEXT NOT NULL "
                     "CHECK (kind IN ('int', 'float', 'string')), value NOT NULL); "
                     "INSERT INTO entries VALUES ('guideUn', 'int', 2);"], check=True)
-    g = Game(binary, assets, data, "--seed", "7", headless=False, env=env)
+    g = Game(binary, assets, data, "--seed", "7", "--window", window, headless=False, env=env)
     out = {}
     still = lambda s: g.run("seconds %g" % s)  # noqa: E731
     g.wait_for(lambda d: shown(d, "PanelMain"), 10, "the main menu")
@@ -155,14 +158,15 @@ def main():
     binary, src = args[0], args[1]
     opt = lambda name, default: args[args.index(name) + 1] if name in args else default  # noqa: E731
     seconds, out = float(opt("--seconds", 10)), opt("--json", None)
-    peers = opt("--peers", "pipewalker,ltris").split(",")
+    peers = [p for p in opt("--peers", "pipewalker,ltris").split(",") if p]
+    window = opt("--window", "540x960")
     work = tempfile.mkdtemp()
     xvfb, display = start_xvfb(work)
     if not xvfb:
         sys.exit("Xvfb is not available")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     try:
-        result = {"game": game_figures(binary, os.path.join(src, "assets"), work, seconds, env),
+        result = {"game": game_figures(binary, os.path.join(src, "assets"), work, seconds, env, window),
                   "peers": [peer_figures(p, seconds, env) or {"name": p} for p in peers]}
     finally:
         xvfb.kill()
