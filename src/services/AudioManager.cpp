@@ -52,10 +52,10 @@ void AudioManager::RegisterSound(const std::shared_ptr<Sound>& sound) {
 }
 
 void AudioManager::Update() {
-    std::vector<std::shared_ptr<Sound>> pass(sounds.begin(), sounds.end());
-    std::sort(pass.begin(), pass.end(), [](auto& a, auto& b) { return a->order_ < b->order_; });
-    for (auto& s : pass) s->Tick();
-    pass.clear();
+    pass_.assign(sounds.begin(), sounds.end());
+    std::sort(pass_.begin(), pass_.end(), [](auto& a, auto& b) { return a->order_ < b->order_; });
+    for (auto& s : pass_) s->Tick();
+    pass_.clear();
     // Only the registry holds it and it has no output: nobody can ever play it again.
     std::erase_if(sounds, [](const std::shared_ptr<Sound>& s) {
         return !s->source.get() && s.use_count() == 1;

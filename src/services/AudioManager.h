@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "services/Sound.h"
@@ -38,4 +39,5 @@ class AudioManager : public Component {
 
   private:
     uint64_t nextOrder_ = 1;
+    std::vector<std::shared_ptr<Sound>> pass_;  // this frame's snapshot; keeps its memory
 };

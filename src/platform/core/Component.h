@@ -34,7 +34,9 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // An override must not call this one: reaching it tells the world that the class has no
+    // tick of its own, and the world stops calling it for this component.
+    virtual void Update() { ticks_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -54,6 +56,7 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool ticks_ = true;  // false once the base Update ran: nothing to call each frame
 };
 
 // Put inside each concrete component class: names the type and gives it a copy for cloning.

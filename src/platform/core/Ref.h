@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Object.h"
@@ -22,7 +23,12 @@ class Ref {
     T* get() const {
         if (id_ == 0) return nullptr;
         Object* o = Object::FindById(id_);
-        return o ? dynamic_cast<T*>(o) : nullptr;
+        if (!o) return nullptr;
+        // Most handles name an object of exactly their type; a dynamic_cast costs a walk of
+        // its class hierarchy on every use. (A typeid of a named reference: no side effect.)
+        const Object& held = *o;
+        if (typeid(held) == typeid(T)) return static_cast<T*>(o);
+        return dynamic_cast<T*>(o);
     }
     // Dereferencing a dead handle is a programmer error: ask get() or bool first.
     T* operator->() const {

@@ -357,7 +357,7 @@ void World::runUpdates() {
         if (!o) continue;
         ++live;
         auto* c = static_cast<Component*>(o);
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_ || !c->ticks_ || !c->isActiveAndEnabled()) continue;
         Guard(c, "Update", [&] { c->Update(); });
     }
     // Drop the ids of destroyed components now and then.

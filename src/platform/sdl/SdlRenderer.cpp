@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -195,13 +196,17 @@ void SdlRenderer::Replay() {
 void SdlRenderer::drawObject(GameObject* g, const Affine2& parentWorld, Pass& pass) {
     if (!g->activeSelf() || g->destroyed()) return;
     Affine2 world = parentWorld * localMatrix(*g);
+    // The drawn kinds are final classes, so comparing the exact type is enough; a failed
+    // dynamic_cast walks the whole class hierarchy of every component in the tree, every frame.
     for (auto& c : g->components()) {
-        if (auto* img = dynamic_cast<const Image*>(c.get()))
-            drawImage(*img, world, pass);
-        else if (auto* txt = dynamic_cast<const Text*>(c.get()))
-            drawText(*txt, world, pass);
-        else if (auto* em = dynamic_cast<const ParticleEmitter*>(c.get()))
-            drawParticles(*em, world, pass);
+        const Component& held = *c;
+        const std::type_info& type = typeid(held);
+        if (type == typeid(Image))
+            drawImage(static_cast<const Image&>(held), world, pass);
+        else if (type == typeid(Text))
+            drawText(static_cast<const Text&>(held), world, pass);
+        else if (type == typeid(ParticleEmitter))
+            drawParticles(static_cast<const ParticleEmitter&>(held), world, pass);
     }
     for (GameObject* child : g->children()) drawObject(child, world, pass);
 }

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -113,9 +114,10 @@ TTF_Font* SdlTextCache::font(bool bold, int px, int outline) {
 }
 
 std::string& SdlTextCache::keyFor(int px, const char* style, const std::string& text) {
+    // to_chars, not snprintf: this runs for every label of every frame.
     char size[16];
-    std::snprintf(size, sizeof size, "%d", px);
-    key_.assign(size);
+    auto end = std::to_chars(size, size + sizeof size, px).ptr;
+    key_.assign(size, end);
     key_ += style;
     key_ += text;
     return key_;
@@ -149,7 +151,9 @@ int SdlTextCache::LineSkip(bool bold, int px) {
 const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, bool bold, int px,
                                             int outline) {
     char style[16];
-    std::snprintf(style, sizeof style, "%s%d|", bold ? "b" : "r", outline);
+    style[0] = bold ? 'b' : 'r';
+    char* end = std::to_chars(style + 1, style + sizeof style - 2, outline).ptr;
+    end[0] = '|', end[1] = '\0';
     std::string& key = keyFor(px, style, text);
     auto it = lines_.find(key);
     if (it == lines_.end()) {

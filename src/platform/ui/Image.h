@@ -8,7 +8,7 @@ class Sprite;
 // A sprite drawn over the object's rectangle. Fill amounts cut the picture horizontally
 // (from the left), vertically (from the bottom) or radially (360 degrees clockwise from the
 // top). A slice border > 0 draws the sprite nine-sliced with corners of that many canvas units.
-class Image : public Graphic {
+class Image final : public Graphic {
     CP_COMPONENT(Image)
   public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -22,7 +22,7 @@ class Sprite;
 // particle), sprite, playOnEnable (burst on every activation, so pooled effects that are
 // reactivated burst again), loop + rate (particles per second while active), seed (0: drawn
 // from the shared Random when the emitter is created).
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
     CP_COMPONENT(ParticleEmitter)
   public:
     struct Particle {

@@ -4,7 +4,7 @@
 #include "platform/ui/Graphic.h"
 
 // A text label drawn in the object's rectangle. Font size in canvas units.
-class Text : public Graphic {
+class Text final : public Graphic {
     CP_COMPONENT(Text)
   public:
     enum class Align { Left, Center, Right };
