@@ -1,5 +1,6 @@
 #include "platform/sdl/RendererChoice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -28,8 +29,8 @@ bool truthy(const std::string& v) {
 RendererChoice::Kind RendererChoice::Decide(const Inputs& in) {
     if (!in.askedDriver.empty())
         return lower(in.askedDriver) == "software" ? Kind::Software : Kind::AsAsked;
-    if (in.mesaSoftware || !in.gpuDevice) return Kind::Software;
-    return Kind::Gpu;
+    bool cpuOpenGl = in.mesaSoftware || !in.gpuDevice;
+    return cpuOpenGl && in.canvasPixels <= kSoftwareMaxPixels ? Kind::Software : Kind::Gpu;
 }
 
 bool RendererChoice::HasGpuDevice(const std::string& devRoot) {
@@ -56,9 +57,19 @@ RendererChoice::Inputs RendererChoice::FromEnvironment(const std::string& devRoo
     return in;
 }
 
+double RendererChoice::CanvasPixels(int drawableW, int drawableH, double canvasW, double canvasH) {
+    if (drawableW <= 0 || drawableH <= 0) return 0;
+    double scale = std::min(drawableW / canvasW, drawableH / canvasH);
+    return scale * canvasW * scale * canvasH;
+}
+
 std::string RendererChoice::Describe(Kind kind, const Inputs& in) {
     switch (kind) {
         case Kind::Gpu:
+            if (in.mesaSoftware || !in.gpuDevice)
+                return "drawing through OpenGL on the CPU: the canvas's " +
+                       std::to_string(static_cast<long>(in.canvasPixels)) +
+                       " pixels are more than the software renderer keeps at 60 frames a second";
             return "drawing through OpenGL";
         case Kind::AsAsked:
             return "drawing with the renderer SDL_RENDER_DRIVER asks for (" + in.askedDriver + ")";

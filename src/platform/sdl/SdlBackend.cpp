@@ -73,6 +73,9 @@ bool SdlBackend::Init(const SdlOptions& o) {
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
     RendererChoice::Inputs inputs = RendererChoice::FromEnvironment();
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    inputs.canvasPixels = RendererChoice::CanvasPixels(pw, ph);
     RendererChoice::Kind choice = RendererChoice::Decide(inputs);
     Log::Info(RendererChoice::Describe(choice, inputs));
     if (choice != RendererChoice::Kind::Software) {

@@ -179,6 +179,14 @@ void SdlRenderer::Replay() {
     SDL_RenderSetClipRect(renderer_, &frame_.clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Batch& b : frame_.batches) {
+        // An opaque picture drawn at full opacity covers what is under it: copying it is the
+        // same picture as blending it, and a software renderer copies many times faster.
+        if (b.texture && textures_->IsOpaque(b.texture)) {
+            bool solid = true;
+            for (int k = 0; k < b.vertexCount && solid; ++k)
+                solid = frame_.vertices[b.firstVertex + k].color.a == 255;
+            SDL_SetTextureBlendMode(b.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
         if (SDL_RenderGeometry(renderer_, b.texture, frame_.vertices.data() + b.firstVertex,
                                b.vertexCount, frame_.indices.data() + b.firstIndex,
                                b.indexCount) != 0) {

@@ -109,6 +109,15 @@ int SdlTextureCache::halvingsFor(int w, int h) const {
     return k;
 }
 
+bool SdlTextureCache::softwareRenderer() {
+    if (software_ < 0) {
+        SDL_RendererInfo info;
+        software_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    return software_ == 1;
+}
+
 SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouette, int& w, int& h,
                                           int& halvings) {
     SurfacePtr surface(nullptr, &SDL_FreeSurface);
@@ -161,6 +170,14 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
     for (int y = 0; y < surface->h && opaque; ++y) {
         auto* row = reinterpret_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < surface->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
+    if (softwareRenderer()) {
+        // SDL's software renderer blends straight from the texture's pixels into the window's;
+        // in the window's own byte order it takes its fast blitters instead of the generic
+        // ones that swap channels pixel by pixel.
+        SurfacePtr native(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                          &SDL_FreeSurface);
+        if (native) surface = std::move(native);
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface.get());
     if (!t) {

@@ -48,7 +48,10 @@ class SdlTextureCache {
                              int& halvings);
     int halvingsFor(int w, int h) const;
 
+    bool softwareRenderer();
+
     SDL_Renderer* renderer_;
+    int software_ = -1;  // the renderer is SDL's software one: 1, not: 0, not asked yet: -1
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_set<const SDL_Texture*> opaque_;
     unsigned long generation_ = 0;

@@ -10,27 +10,48 @@ namespace {
 
 TEST(RendererChoiceTest, SoftwareOnlyWhereOpenGlWouldDrawOnTheCpuOrItIsAskedFor) {
     using Kind = RendererChoice::Kind;
+    const double small = RendererChoice::CanvasPixels(540, 960);
+    const double large = RendererChoice::CanvasPixels(1080, 1920);
     struct Case {
         const char* asked;
         bool mesaSoftware, gpuDevice;
+        double canvasPixels;
         Kind expected;
     } cases[] = {
-        {"", false, true, Kind::Gpu},
-        {"", false, false, Kind::Software},
-        {"", true, true, Kind::Software},
-        {"software", false, true, Kind::Software},
-        {"SOFTWARE", false, true, Kind::Software},
+        {"", false, true, small, Kind::Gpu},
+        {"", false, true, large, Kind::Gpu},
+        {"", false, false, small, Kind::Software},
+        {"", true, true, small, Kind::Software},
+        {"", false, false, RendererChoice::kSoftwareMaxPixels, Kind::Software},
+        // Too many pixels for one core at 60 frames a second: OpenGL uses them all.
+        {"", false, false, large, Kind::Gpu},
+        {"", true, true, large, Kind::Gpu},
+        {"software", false, true, large, Kind::Software},
+        {"SOFTWARE", false, true, small, Kind::Software},
         // A driver named by the player wins over what the machine looks like.
-        {"opengl", false, false, Kind::AsAsked},
-        {"opengles2", true, true, Kind::AsAsked},
+        {"opengl", false, false, small, Kind::AsAsked},
+        {"opengles2", true, true, small, Kind::AsAsked},
     };
     for (const Case& c : cases) {
-        RendererChoice::Inputs in{c.asked, c.mesaSoftware, c.gpuDevice};
+        RendererChoice::Inputs in{c.asked, c.mesaSoftware, c.gpuDevice, c.canvasPixels};
         EXPECT_EQ(RendererChoice::Decide(in), c.expected)
             << "asked '" << c.asked << "', Mesa in software " << c.mesaSoftware << ", GPU "
-            << c.gpuDevice;
+            << c.gpuDevice << ", canvas pixels " << c.canvasPixels;
         EXPECT_FALSE(RendererChoice::Describe(c.expected, in).empty());
     }
+}
+
+TEST(RendererChoiceTest, TheCanvasAreaIsTheLetterboxedPart) {
+    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(540, 960), 540.0 * 960.0);
+    // A landscape screen shows the portrait canvas between two bars.
+    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(1920, 1080), 1080.0 * 1080.0 * 1080.0 / 1920.0);
+    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(2160, 1920), 1080.0 * 1920.0);
+    EXPECT_EQ(RendererChoice::CanvasPixels(0, 960), 0);
+    // A 720 x 1280 window and a full 1920 x 1080 screen are still drawn in software, a
+    // 2560 x 1440 screen no longer.
+    EXPECT_LT(RendererChoice::CanvasPixels(720, 1280), RendererChoice::kSoftwareMaxPixels);
+    EXPECT_LT(RendererChoice::CanvasPixels(1920, 1080), RendererChoice::kSoftwareMaxPixels);
+    EXPECT_GT(RendererChoice::CanvasPixels(2560, 1440), RendererChoice::kSoftwareMaxPixels);
 }
 
 TEST(RendererChoiceTest, AGpuIsARenderNodeOrNvidiasDeviceNotADisplayOnlyCard) {
