@@ -32,7 +32,7 @@ src_default = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(src_default, "tests", "e2e"))
 sys.path.insert(0, os.path.join(src_default, "bench"))
 from shell_driver import Game, play_level, shown  # noqa: E402
-from startup import start_xvfb  # noqa: E402
+from startup import start_xvfb, stop_xvfb  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -169,8 +169,7 @@ def main():
         result = {"game": game_figures(binary, os.path.join(src, "assets"), work, seconds, env, window),
                   "peers": [peer_figures(p, seconds, env) or {"name": p} for p in peers]}
     finally:
-        xvfb.kill()
-        xvfb.wait()
+        stop_xvfb(xvfb)
         shutil.rmtree(work, ignore_errors=True)
     g = result["game"]
     print("still main menu: %.2f %% of a core; still level: %.2f %%; still pause panel: %.2f %%" %

@@ -23,6 +23,17 @@ sys.path.insert(0, os.path.join(src_default, "tests", "e2e"))
 from shell_driver import Game, play_level, shown  # noqa: E402
 
 
+def stop_xvfb(p):
+    """Asks the server to stop, so it removes its lock file and socket; a server killed outright
+    leaves them behind, and after sixty runs no display number would be free."""
+    p.terminate()
+    try:
+        p.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+
+
 def start_xvfb(work):
     if not shutil.which("Xvfb"):
         return None, None
@@ -120,8 +131,7 @@ def main():
                                             1000 * max(times), peak, "won" if won else "lost"))
     finally:
         if xvfb:
-            xvfb.kill()
-            xvfb.wait()
+            stop_xvfb(xvfb)
         shutil.rmtree(work, ignore_errors=True)
     if out:
         with open(out, "w") as f:

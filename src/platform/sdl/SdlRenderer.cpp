@@ -27,8 +27,11 @@ namespace {
 constexpr float kSpotlightSoftness = 20.0f;
 const Color kLetterbox{0, 0, 0, 1};
 
+// Every vertex of every frame goes through here: no call into libm (lround sets errno).
 Uint8 toByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    if (!(v > 0.0f)) return 0;  // NaN too
+    if (v >= 1.0f) return 255;
+    return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
 Affine2 localMatrix(const GameObject& g) {
@@ -358,8 +361,8 @@ void SdlRenderer::drawText(const Text& txt, const Affine2& world, Pass& pass) {
 
 void SdlRenderer::drawParticles(const ParticleEmitter& em, const Affine2& world, Pass& pass) {
     if (em.particles().empty()) return;
-    SDL_Texture* tex = em.sprite ? textures_->Get(em.sprite.get())
-                                 : textures_->Get(Sprite::Builtin("circle").get());
+    if (!em.sprite && !circle_) circle_ = Sprite::Builtin("circle");
+    SDL_Texture* tex = textures_->Get(em.sprite ? em.sprite.get() : circle_.get());
     if (!tex) return;
     ImageMesh& mesh = scratchMesh();
     for (auto& p : em.particles()) {

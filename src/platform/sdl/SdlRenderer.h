@@ -15,6 +15,7 @@ class Image;
 class Text;
 class ParticleEmitter;
 class SdlTextureCache;
+class Sprite;
 class SdlTextCache;
 
 // Draws the world's canvases: every root object with a Canvas, in sortingOrder, each
@@ -79,6 +80,7 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlTextureCache> textures_;
+    std::shared_ptr<Sprite> circle_;  // particles without a sprite of their own
     std::unique_ptr<SdlTextCache> texts_;
     Frame frame_, shown_;
     ImageMesh mesh_;

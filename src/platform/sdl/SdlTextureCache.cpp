@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/ui/ImageCheck.h"
 #include "platform/ui/Sprite.h"
 
@@ -83,6 +84,7 @@ void SdlTextureCache::Clear() {
         if (e.silhouette) SDL_DestroyTexture(e.silhouette);
     }
     entries_.clear();
+    bySprite_.clear();
     opaque_.clear();
 }
 
@@ -199,12 +201,30 @@ const std::string& SdlTextureCache::keyOf(const Sprite* sprite) {
 }
 
 SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
-    const std::string& key = keyOf(sprite);
-    Entry& e = entries_[key];
+    // By the sprite's id first (ids are never reused): hashing its file name for every
+    // picture of every frame was a good part of a still frame's cost.
+    Entry* found = nullptr;
+    if (sprite) {
+        auto it = bySprite_.find(sprite->instanceId());
+        if (it != bySprite_.end()) found = it->second;
+    }
+    if (!found) {
+        found = &entries_[keyOf(sprite)];
+        if (sprite) {
+            bySprite_[sprite->instanceId()] = found;
+            // Sprites made and dropped on the fly must not pile up here.
+            if (bySprite_.size() > sweepAt_) {
+                std::erase_if(bySprite_,
+                              [](const auto& kv) { return Object::FindById(kv.first) == nullptr; });
+                sweepAt_ = std::max<size_t>(256, 2 * bySprite_.size());
+            }
+        }
+    }
+    Entry& e = *found;
     // Reported when it was refused; nothing to decode, nothing to draw.
     if (sprite && sprite->refused()) e.failed = true;
     if (!e.texture && !e.failed) {
-        e.texture = makeTexture(key, false, e.width, e.height, e.halvings);
+        e.texture = makeTexture(keyOf(sprite), false, e.width, e.height, e.halvings);
         e.failed = e.texture == nullptr;
     }
     return e;

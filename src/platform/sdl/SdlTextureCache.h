@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,7 +53,9 @@ class SdlTextureCache {
 
     SDL_Renderer* renderer_;
     int software_ = -1;  // the renderer is SDL's software one: 1, not: 0, not asked yet: -1
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Entry> entries_;  // nodes: an entry never moves
+    std::unordered_map<int, Entry*> bySprite_;        // sprite's instance id -> its entry
+    size_t sweepAt_ = 256;  // size at which the ids of dead sprites are dropped
     std::unordered_set<const SDL_Texture*> opaque_;
     unsigned long generation_ = 0;
     int drawableW_ = 0, drawableH_ = 0;  // 0: not known, nothing is halved

@@ -86,4 +86,22 @@ TEST_F(SdlTextureCacheTest, ALargerDrawableBringsTheDetailBackAndOpacityIsKnown)
     EXPECT_TRUE(cache->IsOpaque(cache->White()));
 }
 
+TEST_F(SdlTextureCacheTest, ASpriteIsFoundAgainAfterAClearAndSpritesOfOneFileShareATexture) {
+    SDL_Texture* first = cache->Get(sprite.get());
+    ASSERT_NE(first, nullptr);
+    auto twin = std::make_shared<Sprite>("Sprites/twin", file.string(), 64, 64);
+    EXPECT_EQ(cache->Get(twin.get()), first) << "one file, one texture";
+    cache->Clear();
+    SDL_Texture* again = cache->Get(sprite.get());
+    ASSERT_NE(again, nullptr);
+    int w = 0;
+    EXPECT_EQ(SDL_QueryTexture(again, nullptr, nullptr, &w, nullptr), 0) << SDL_GetError();
+    EXPECT_EQ(w, 64);
+    // Sprites made and dropped one after another (built-in shapes) are each drawn.
+    for (int i = 0; i < 600; ++i) {
+        auto passing = Sprite::Builtin("circle");
+        ASSERT_NE(cache->Get(passing.get()), nullptr) << i;
+    }
+}
+
 }  // namespace
