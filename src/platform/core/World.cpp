@@ -147,6 +147,7 @@ bool World::componentActive(const Component* c) const {
 
 void World::OnComponentAdded(Component* c) {
     componentOrder_.push_back(c->instanceId());
+    tickOrder_.push_back(c->instanceId());
     GameObject* g = c->owner_;
     // Objects still being built by the template loader get their calls when attached.
     if (g->activeInHierarchy() && !TemplateLoader::IsBuilding(g)) {
@@ -350,19 +351,27 @@ void World::runStarts() {
 }
 
 void World::runUpdates() {
-    size_t n = componentOrder_.size();
-    size_t live = 0;
+    // Over the ids present now: components made during the ticks start next frame. A component
+    // found to have no tick, or gone, leaves the list, so a frame visits only those that tick.
+    size_t n = tickOrder_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Object* o = Object::FindById(componentOrder_[i]);
-        if (!o) continue;
-        ++live;
-        auto* c = static_cast<Component*>(o);
-        if (!c->started_ || !c->ticks_ || !c->isActiveAndEnabled()) continue;
-        Guard(c, "Update", [&] { c->Update(); });
+        int id = tickOrder_[i];
+        auto* c = static_cast<Component*>(Object::FindById(id));
+        if (!c) continue;
+        if (c->ticks_ && c->started_ && c->isActiveAndEnabled()) {
+            Guard(c, "Update", [&] { c->Update(); });
+            c = static_cast<Component*>(Object::FindById(id));  // the tick may have freed it
+            if (!c) continue;
+        }
+        if (c->ticks_) tickOrder_[kept++] = id;
     }
-    // Drop the ids of destroyed components now and then.
-    if (componentOrder_.size() > 256 && live * 2 < componentOrder_.size()) {
+    tickOrder_.erase(tickOrder_.begin() + static_cast<std::ptrdiff_t>(kept),
+                     tickOrder_.begin() + static_cast<std::ptrdiff_t>(n));
+    // Drop the ids of destroyed components whenever the list has doubled since the last time.
+    if (componentOrder_.size() > std::max<size_t>(256, 2 * sweptOrderSize_)) {
         std::erase_if(componentOrder_, [](int id) { return Object::FindById(id) == nullptr; });
+        sweptOrderSize_ = componentOrder_.size();
     }
 }
 

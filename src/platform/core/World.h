@@ -152,6 +152,8 @@ class World {
     std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<int> componentOrder_;
+    std::vector<int> tickOrder_;  // the components that may tick, in creation order
+    size_t sweptOrderSize_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
