@@ -1,7 +1,8 @@
-// The floor of a windowed SDL game's cost: a window of the game's size with the renderer the
-// game asks for (SDL's accelerated one), one texture drawn as triangles like the game's
-// pictures, presented 60 times a second until killed. bench/idle.py measures it beside the
-// game and the peer games, so each figure can be told apart from what SDL and the OpenGL
+// The floor of a windowed SDL game drawn through OpenGL: a window of the game's size with SDL's
+// accelerated renderer (the game's where a GPU runs OpenGL; without one the game draws with
+// SDL's software renderer instead, see RendererChoice), one texture drawn as triangles like the
+// game's pictures, presented 60 times a second until killed. bench/idle.py measures it beside
+// the game and the peer games, so each figure can be told apart from what SDL and the OpenGL
 // driver cost by themselves.
 //   clusterpop_bench_bare_window
 #include <SDL.h>
