@@ -8,9 +8,9 @@
 // into the window instead: Mesa's LLVM rasteriser maps about 85 MiB and spends three times the
 // CPU per frame on the game's few textured quads that SDL's blitter spends on them. SDL's
 // blitter runs on one core, though, and its cost grows with the pixels of the canvas: past
-// kSoftwareMaxPixels (above a 720 x 1280 window's 0.92 million, measured at 14.5 ms a busy
-// frame, below a full 2560 x 1440 screen's canvas, 1.17 million, at 17 ms) it no longer keeps
-// 60 frames a second, and OpenGL, which rasterises on every core, keeps the frame rate instead.
+// kSoftwareMaxPixels (above a 720 x 1280 window's 0.92 million, about 13 ms a busy frame,
+// below a full 2560 x 1440 screen's canvas, 1.17 million, up to 17 ms) it no longer keeps 60
+// frames a second, and OpenGL, which rasterises on every core, keeps the frame rate instead.
 class RendererChoice {
   public:
     enum class Kind {
