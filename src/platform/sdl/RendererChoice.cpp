@@ -1,9 +1,10 @@
 #include "platform/sdl/RendererChoice.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/ui/CanvasFit.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ RendererChoice::Inputs RendererChoice::FromEnvironment(const std::string& devRoo
     return in;
 }
 
-double RendererChoice::CanvasPixels(int drawableW, int drawableH, double canvasW, double canvasH) {
+double RendererChoice::CanvasPixels(int drawableW, int drawableH) {
     if (drawableW <= 0 || drawableH <= 0) return 0;
-    double scale = std::min(drawableW / canvasW, drawableH / canvasH);
-    return scale * canvasW * scale * canvasH;
+    CanvasFit fit(drawableW, drawableH);
+    return static_cast<double>(fit.viewportW()) * fit.viewportH();
 }
 
 std::string RendererChoice::Describe(Kind kind, const Inputs& in) {

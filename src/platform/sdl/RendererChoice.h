@@ -31,8 +31,7 @@ class RendererChoice {
     // Linux the OpenGL driver is taken to have a GPU.
     static Inputs FromEnvironment(const std::string& devRoot = "/dev");
     // The area the letterboxed canvas covers in a drawable of this size.
-    static double CanvasPixels(int drawableW, int drawableH, double canvasW = 1080,
-                               double canvasH = 1920);
+    static double CanvasPixels(int drawableW, int drawableH);
     // A DRM render node (dri/renderD*) or NVIDIA's device node under `devRoot`.
     static bool HasGpuDevice(const std::string& devRoot);
     // Why the choice was made, for the log.
