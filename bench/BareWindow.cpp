@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a windowed SDL game drawn through OpenGL: a window of the game's size with SDL's
 // accelerated renderer (the game's where a GPU runs OpenGL; without one the game draws with
 // SDL's software renderer instead, see RendererChoice), one texture drawn as triangles like the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real game for the benchmarks, one per process: the shipped scene on the headless
 // clock, past the main menu, and boards of any size laid out in memory and set up through the

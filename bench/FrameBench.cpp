@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of the real scene on the headless backend through a scripted heavy minute: the
 // biggest clusters tapped, every power-up in every level (bomb, refresh, lightning, and the
 // clear-all on every other level), a toast every two seconds, and the end sweep of the balls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlap query and the mixer at the game's size (72 balls, a few sounds) and far beyond.
 //   clusterpop_bench_physics_audio [--benchmark_filter=Overlap]
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the tap and the end-of-level check grow with the board: one tap on a board of N balls
 // of one colour (the whole board is one cluster), and one game-over check on a board of N
 // balls with no move (a search from every ball), for N = 72 (the game's board), 1,000 and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """CPU of the windowed game on still screens and while busy, beside a peer desktop game.
 
 Under one Xvfb (540 x 960 window, no sound device): the CPU the game's process uses (user +

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `make bench`: every benchmark of the game, printed and written as JSON under
 # BUILD_DIR/bench-out: the physics and audio micro-benchmarks, the scale of a tap and of the
 # end-of-level check, the frame cost of a heavy minute of play, and start-up and memory.

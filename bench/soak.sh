@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak: clusterpop-sim plays SOAK_LEVELS (default 10000) levels in one process on the real
 # scene, with sound and power-ups, and prints memory, live objects, CPU time per frame and error
 # lines per thousand levels; it fails unless the last thousand cost what the first did and no

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up and memory of the real game.
 
 Start-up: process start to the first rendered frame, under Xvfb (window) and headless, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build's figures, each beside the desktop build's in the same run:
 // - what a phone downloads for the first play (gzip -9, as a server would send it; the service
 //   worker's install fetches the rest of the site on the same visit, so it counts too);

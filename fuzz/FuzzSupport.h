@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers shared by the fuzz targets: a quiet log, a scratch folder per process and a loud
 // failure for broken invariants (libFuzzer keeps the input that triggered it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV reader on arbitrary text: the cutting steps directly, and the whole read of a
 // resource file (byte-order mark, NUL check, keyed rows) through a scratch assets root.
 #include <fstream>

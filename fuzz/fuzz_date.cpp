@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date parser on arbitrary text: never throws, and a date it accepts reads back the same
 // when written out as "yyyy-MM-dd HH:mm:ss".
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level table on arbitrary text: it parses or throws std::runtime_error, nothing else. A
 // parsed table has rows, and every value the game computes from a row stays in range.
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reopening the settings store from arbitrary bytes in settings.db: the store always opens
 // (moving a bad file aside), reads give values or defaults, and what is written afterwards
 // is there when the store is opened again: a file of any shape is either used or moved aside,

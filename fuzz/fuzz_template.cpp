@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The template loader on arbitrary JSON: a template built into a live world either succeeds
 // or throws TemplateError (and then leaves nothing behind); a few frames of the built objects
 // run without a crash. Nested templates, sprites and sounds resolve against the real assets.

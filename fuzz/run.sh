@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   bash fuzz/run.sh                      every target for $FUZZ_SECONDS (default 60) seconds
 #   FUZZ_SECONDS=10 bash fuzz/run.sh csv  one target, briefly

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the game and the tests need, when they are missing.
 # As root it installs them with apt-get; otherwise it names what is missing and stops.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshots of the real game in a window under Xvfb:
 #   bash tools/screenshot.sh [build-dir] [out-dir]
 # Writes menu.png, board.png and pop.png, and a side-by-side screenshots.png.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's Tumble screenshots of the real game in a window under Xvfb:
 #   bash tools/screenshot_tumble.sh [build-dir] [out-dir]
 # Writes tumble_fall.png (the balls dropping in), tumble_settled.png, tumble_pop.png (the pile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameStartup.h"
 
 #include "platform/audio/AudioSystem.h"

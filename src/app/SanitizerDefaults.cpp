@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Defaults for the sanitizer build (the "asan" preset); compiled to nothing otherwise.
 //
 // Leak reports are meant for our own code. The desktop libraries under the window keep a few

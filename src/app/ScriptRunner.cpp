@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScriptRunner.h"
 
 #include <charconv>

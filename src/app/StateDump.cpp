@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/StateDump.h"
 
 #include "app/ScriptRunner.h"

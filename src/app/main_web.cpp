@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a browser: the same scene, store and script language as the desktop, on the
 // browser's animation frames. The page's side is in src/platform/web.
 #include <memory>

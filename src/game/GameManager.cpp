@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GameManager.h"
 
 #include <climits>

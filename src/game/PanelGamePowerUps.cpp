@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four power-ups of the level panel: bomb, refresh, same-colour lightning and clear-all.
 // The set-up, the end check and the score labels are in PanelGame.cpp.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/TumbleJar.h"
 
 #include <algorithm>

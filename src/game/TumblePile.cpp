@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/TumblePile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "localisation/CSVReader.h"
 
 #include <algorithm>

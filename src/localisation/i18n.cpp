@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "localisation/i18n.h"
 
 #include <algorithm>

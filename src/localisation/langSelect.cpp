@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "localisation/langSelect.h"
 
 #include <string>

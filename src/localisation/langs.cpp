@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "localisation/langs.h"
 
 #include "platform/core/ProcessState.h"

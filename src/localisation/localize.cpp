@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "localisation/localize.h"
 
 #include "localisation/i18n.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "localisation/localizeSprite.h"
 
 #include "localisation/i18n.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "player/DateTime.h"
 
 #include <algorithm>

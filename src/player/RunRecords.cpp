@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "player/RunRecords.h"
 
 #include "platform/store/Settings.h"

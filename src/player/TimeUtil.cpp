@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "player/TimeUtil.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/AudioManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/SimplePool.h"
 
 #include "platform/core/ProcessState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every vibration of the game passes here. It obeys the player's vibration switch; iPhones

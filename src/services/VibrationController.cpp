@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/VibrationController.h"
 
 #include "platform/core/ComponentRegistry.h"

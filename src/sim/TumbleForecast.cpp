@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/TumbleForecast.h"
 
 #include "game/Ball.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/WorkerPool.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clusterpop-sim: the level-balance simulator and the soak run. See --help.
 #include <algorithm>
 #include <chrono>

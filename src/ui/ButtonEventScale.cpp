@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ButtonEventScale.h"
 
 #include "platform/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/EventListener.h"
 
 #include "platform/core/ComponentRegistry.h"

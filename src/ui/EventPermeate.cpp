@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/EventPermeate.h"
 
 #include "platform/core/ComponentRegistry.h"

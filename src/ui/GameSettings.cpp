@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/GameSettings.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/GameUtil.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PanelLoading.h"
 
 #include "localisation/i18n.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PanelMain.h"
 
 #include <stdexcept>

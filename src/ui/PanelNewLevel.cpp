@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PanelNewLevel.h"
 
 #include <string>

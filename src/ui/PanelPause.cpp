@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PanelPause.h"
 
 #include "services/ButtonBinding.h"

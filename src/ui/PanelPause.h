@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Ref.h"
 #include "services/Singleton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PanelRevival.h"
 
 #include <cmath>

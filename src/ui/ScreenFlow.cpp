@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ScreenFlow.h"
 
 #include "game/LevelEvents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/StartupFlow.h"
 
 #include "game/GameManager.h"

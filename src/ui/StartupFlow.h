@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The opening of the game, run on the first frame of the game configuration: hide the level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Toast.h"
 
 #include "platform/core/ProcessState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ToastModule.h"
 
 #include <algorithm>

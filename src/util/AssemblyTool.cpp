@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "util/AssemblyTool.h"
 
 #include "platform/core/Component.h"

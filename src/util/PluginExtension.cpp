@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "util/PluginExtension.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script runner one line at a time, as the browser drives it: each command says how many
 // frames it still needs, and the frames it asks for are exactly those `Run` would run.
 #include <gtest/gtest.h>

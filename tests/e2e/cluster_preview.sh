@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The preview of a cluster through the state dump: a press shows the cluster the ball belongs
 # to and its points, sliding off cancels without popping, a hover previews too, and a press
 # released on the same ball pops exactly the balls previewed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game killed with SIGKILL at random moments of a scripted run, many times, and
 # restarted on the same data folder: the store always opens, and the level and banked score in
 # it are the last ones the game had written.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every libFuzzer target for a few seconds, all at once (fuzz/run.sh), when clang with
 # libFuzzer is installed; skipped otherwise. `make fuzz` runs them for longer.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The headless runner: frames run, a dump is one valid JSON line, a click goes through the event
 # system, and script errors end the run with status 2 naming the line.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The keyboard on the headless game through the script's `key`: the first arrow shows the
 # cursor, arrows move it, Return pops its cluster, 1 arms the bomb and Return fires it at the
 # cursor, P and Escape pause and unpause, Escape on the main menu asks to quit and OK ends the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in each language: a stored "lang" of malay shows the main menu, the settings
 # panel and the no-network dialog in Malay; without a stored choice the device language
 # decides (Filipino locale -> Filipino, C locale -> English).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop package: CPack's .deb from the build folder lists the installed tree (stripped
 # binary, resources in share/clusterpop, desktop entry, hicolor icons, AppStream metadata) and
 # depends on the shared libraries it links; unpacked into a scratch root, the desktop entry and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Level 1 played to its result on the headless game, by taps on balls and clicks on buttons:
 # every cluster scores 5 n n + 5, the balls left earn the end bonus, the won panel shows both,
 # the score is banked and the next level follows. A lost run must offer the revival instead.

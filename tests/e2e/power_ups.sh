@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every power-up on the headless game, through its button and a tap on the board: the bomb
 # takes the balls within 1.5 world units of the press, the refresh deals the same colours
 # anew, the lightning takes every ball of the pressed colour, the clear-all takes the rest;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Records through the named buttons and the state dump: a run ends when the player starts over
 # and is kept, dated, in the settings file's own table; the main menu's records panel shows the
 # best run; Settings offers how to play again. The data folder is prepared with SQLite as the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drives the headless game through `--script -`: send commands, read each dump as it comes.
 
 Used by the shell's end-to-end scripts; a tiny greedy player taps the first ball that has a

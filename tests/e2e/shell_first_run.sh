@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A new player's first run on the headless game: the loading screen and the music, the main
 # menu with the spotlight on start, level 1 with its intro and the how-to-play sheet, a win,
 # the next level, and level 2 played to its result.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An offline start: the loading screen retries quietly, then asks with the no-network dialog
 # (confirm only); each confirm checks once more; once the network is back, confirm leads to the
 # main menu.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two runs on one data folder: the first wins level 1, turns music and vibration off in the
 # pause panel and quits from the main menu; the second starts with no spotlight, silent and
 # still, and resumes at level 2 with the banked score.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real window under Xvfb, driven through every screen of the game: loading, the first-run
 # spotlight, the level intro, the how-to-play sheet, the board, pause, the main menu, settings
 # with the language picker, a result panel and the no-network dialog. A screenshot of each is

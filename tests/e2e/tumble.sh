@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tumble on the headless game: the level drops its balls into the jar and taps wait until the
 # pile has settled; a pop lets the balls above it fall; two tap orders on the same deal end
 # with different scores; Great and Excellent pops earn charges and a power-up without one

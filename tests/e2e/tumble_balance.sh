@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tumble's shipped table parts the players: on its first levels, played by the simulator with
 # fixed seeds, the look-ahead player passes at least 10 points more often than the greedy one,
 # and the greedy one more often than the random one, on most levels and over all of them

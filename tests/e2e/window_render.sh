@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real window under Xvfb: the render test scene is drawn, its button is clicked through the
 # script runner, and screenshots before and after the click are checked pixel by pixel:
 # fills, tint, rotation, the refresh flash, text, the spotlight opening, a particle burst and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/PuzzleFixture.h"
 #include "platform/ui/Image.h"
 

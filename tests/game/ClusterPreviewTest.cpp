@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ClusterPreview.h"
 #include "game/PuzzleFixture.h"
 

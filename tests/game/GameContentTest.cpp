@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped game content the puzzle code runs on: the game configuration of the main scene
 // (looks, erase tiers, effects, material) and the level panels' templates. Each template is
 // built under an inactive holder, so its references are resolved and checked but nothing runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped level table against the greedy player: every level can be won, and the share of
 // attempts won falls gently from the first level to the last. The targets themselves come from
 // the tuner, tools/level_balance (clusterpop-level-tuner), which runs the same player.

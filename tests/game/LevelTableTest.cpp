@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped level table and its layouts: the table loads, targets rise, dealt rows share out
 // the whole board, every named layout exists and holds a sound board, and every designed level
 // (fixed colours, so the same board every time) can be won by popping every group.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture's set-up and scene writers, compiled once rather than in every test file that
 // plays a level.
 #include "game/PuzzleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tumble's shipped level table: it loads with at least 30 rows, every row is dealt from its
 // colour rates, the cumulative targets rise, and a full deal fits the jar.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite generator's output, as the build leaves it in the assets folder.
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound synthesiser's output, as the build leaves it in the assets folder.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/PuzzleFixture.h"
 #include "ui/PanelNewLevel.h"
 

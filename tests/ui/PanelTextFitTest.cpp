@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every localised one-line label of the shipped panels, in every language of the table, is
 // measured with the real font as the renderer would draw it: it must stay inside its own
 // rectangle and clear of the icons beside it. Long Malay and Filipino titles otherwise run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser the web tests and benchmarks drive: Debian's chromium, headless, through
 // puppeteer-core (installed into the web build folder by tools/web/build-deps.sh), with a
 // phone's screen: 390 x 844 CSS pixels at ratio 3, touch events.

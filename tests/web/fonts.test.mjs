@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site's fonts are cut down to the characters its texts use: every character of the
 // language table (English, Malay, Filipino) must still have a glyph in both of them.
 import { test } from "node:test";

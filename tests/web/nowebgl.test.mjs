@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A browser without WebGL: the page says so, SDL's software renderer draws the game on a
 // canvas of CSS pixels, and it plays: the menu, a real touch on Play, a board on screen.
 import { test, before, after } from "node:test";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's surroundings: the browser going offline, the visitor's languages, the page being
 // hidden.
 import { test, before, after } from "node:test";

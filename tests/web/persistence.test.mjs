@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress and switches survive a reload: the settings store lives on IndexedDB and is written
 // back after every write, so even a reload right after the win keeps it.
 import { test, before, after } from "node:test";

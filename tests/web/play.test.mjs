@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build in a real browser on a phone's screen: loading to the menu, real touches on
 // Play and on a cluster, the picture of the board, and the automation interface itself.
 import { test, before, after } from "node:test";

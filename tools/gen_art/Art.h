@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's sprites, drawn in code. Each function paints one sprite onto a transparent
 // canvas of the size listed in the sprite table.

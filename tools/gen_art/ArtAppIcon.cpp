@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop icon: three of the game's balls on a rounded tile, drawn at each size the icon
 // theme asks for (small sizes drawn small, not shrunk from a big one, so edges stay crisp).
 #include "Art.h"

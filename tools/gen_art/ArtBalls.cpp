@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glossy balls. The five colours differ in hue and in lightness, and each carries its own
 // white symbol, so no two can be told apart by colour alone.
 #include "Art.h"

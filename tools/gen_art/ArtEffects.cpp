@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Effect sprites: white (tintable) dots, stars, glows, the countdown ring and the
 // lightning line.
 #include "Art.h"

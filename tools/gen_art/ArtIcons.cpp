@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface icons: clean white glyphs on transparent, 128x128, drawn in a unit box where
 // +-1 reaches 8 px from the sprite's edge. Tintable by the image colour.
 #include "Art.h"

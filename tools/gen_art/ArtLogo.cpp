@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title logo: "Cluster" over "Pop" in chunky outlined lettering, the "o" of "Pop" a
 // glossy ball, a few more balls bouncing around the word.
 #include <memory>

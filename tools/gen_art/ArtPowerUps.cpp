@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Power-up icons, 256x256: bright glyphs with a thick white outline and a soft shadow, made
 // to sit on the dark round buttons.
 #include "Art.h"

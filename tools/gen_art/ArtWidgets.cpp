@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buttons, cards, bars, badges and backdrops. Nine-sliced sprites keep everything that must
 // not stretch (corners, lips, gloss ends) inside their corner border: btn_primary and
 // btn_secondary 48 px, panel_card, panel_header and board_frame 64 px, bar_bg and bar_fill 32 px.

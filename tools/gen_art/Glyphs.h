@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shape helpers shared by the icon sets.
 #include "Sdf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Raster.h"
 
 Rgba Ramp::operator()(float t) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A tiny software rasteriser for the sprite generator: shapes are signed distance functions,
 // anti-aliased from the distance itself, composited premultiplied in float.

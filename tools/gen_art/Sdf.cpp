@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Sdf.h"
 
 float SdPolygon(V2 p, const std::vector<V2>& v) {

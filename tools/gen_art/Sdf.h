@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Exact (or near-exact) 2D signed distance functions; negative inside. Most follow the
 // well-known closed forms for circles, boxes, segments, polygons, stars and hearts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Signed distance field of a piece of text, rasterised from a TrueType font at several times
 // the target size and measured with an exact Euclidean distance transform, so thick outlines,

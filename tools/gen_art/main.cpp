@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clusterpop-gen-art OUTDIR [NAME...]: draws the game's sprites as RGBA PNG files.
 // clusterpop-gen-art --icons OUTDIR: draws the desktop icon at each size instead.
 // The output depends only on this program, so the build re-runs it when it changes.

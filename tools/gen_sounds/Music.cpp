@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Background music: eight bars in C major at 96 BPM (20 s), a soft pad, bass, a plucked
 // arpeggio, a flute-like melody and light percussion. Everything is rendered onto a circular
 // track, so notes and reverb that ring past the end continue at the start: the loop is

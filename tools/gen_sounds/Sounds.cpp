@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Short game sounds. Every recipe is plain arithmetic on fixed seeds, so the clips come out
 // byte-identical on every run.
 #include "Sounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small deterministic synthesiser: additive tones with glides and envelopes, filters,
 // noise, a plain reverb and the final clean-up every clip goes through.

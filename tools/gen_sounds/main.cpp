@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clusterpop-gen-sounds OUTDIR [NAME...]: synthesises the game's sounds as 44.1 kHz 16-bit
 // mono WAV files. The output depends only on this program.
 #include <unistd.h>

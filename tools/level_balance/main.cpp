@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clusterpop-level-tuner: plays every row of the shipped level table many times with the
 // greedy player (tests/game/GreedyPlayer.h) on the headless game and prints the level table
 // with cumulative targets that make the pass rate fall gently while keeping each goal above what

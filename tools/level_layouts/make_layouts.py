@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the level layout templates (assets/Prefabs/UI/level/*.json) from text pictures.
 
 Each picture is a list of rows; a letter is a ball of that colour (B blue, G green, P purple,

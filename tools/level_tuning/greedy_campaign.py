@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A greedy player on the real headless game, for tuning and checking the level table.
 
 The player taps the largest cluster on the board (no power-ups) until none of two or more is

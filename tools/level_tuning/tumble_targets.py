@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Sets the targets of assets/tumble_levels.csv from the three simulated players' scores.
 
   python3 tools/level_tuning/tumble_targets.py sample-table assets/tumble_levels.csv T.csv

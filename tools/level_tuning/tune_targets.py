@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Sets the targets of assets/levels.csv from sampled scores of the greedy player.
 
   python3 tools/level_tuning/greedy_campaign.py BUILD/clusterpop --sample --runs 600 --levels N --json S.json

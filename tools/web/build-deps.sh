@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The toolchain and third-party libraries of the web build, made once into a cache under the
 # web build folder and reused by every later build.
 #

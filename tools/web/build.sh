@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web site, from the toolchain to build-web/site:
 #   tools/web/build.sh [BUILD_DIR]     (default: build-web; `make web` runs it)
 # Needs the desktop build's generated sprites and sounds (make web builds them first).

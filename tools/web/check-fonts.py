@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when a font lacks a character that a text file uses (the site ships cut-down fonts):
     check-fonts.py --text assets/langs.csv [--text ...] FONT.ttf [FONT.ttf ...]
 Each missing character is named with its code point and the first place it is used."""

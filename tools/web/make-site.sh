@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Assembles the web site from the linked program:
 #   tools/web/make-site.sh GAME_BUILD_DIR SITE_DIR
 # index.html, the program (.js, .wasm) and its resource package (.data), a web app manifest,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The resources the web site ships, in OUT/assets and OUT/fonts:
 #   tools/web/pack-assets.sh OUT [DESKTOP_BUILD_DIR]      (default: build)
 # The desktop's assets folder (generated sprites and sounds included: the desktop build's asset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of the site on a phone's screen (390 x 844 CSS pixels at ratio 3) in headless
 // Chromium, to look at: the menu, the how-to-play sheet and a level in each language, and the
 // menu and a level drawn without WebGL.

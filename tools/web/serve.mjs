@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static server for the web site: node tools/web/serve.mjs SITE_DIR [PORT] [HOST]
 // Prints the address it listens on. Used by `make web-serve` and by the browser tests.
 import http from "node:http";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clusterpop-web-sounds IN_DIR OUT_DIR: the game's WAV sounds in the web site's compact form,
 // mono IMA ADPCM (a quarter of 16-bit PCM), at 22,050 Hz where a sound holds next to nothing
 // above 9.9 kHz (an eighth, then), else at its own rate. The game's own loader reads these

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the mixer's output goes: the SDL device of the windowed game, or the virtual device of

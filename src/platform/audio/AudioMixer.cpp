@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/AudioMixer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/AudioDevice.h"

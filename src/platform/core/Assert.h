@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Broken invariants are programmer errors: checked in debug builds (the debug and sanitizer
 // presets), where a failure names the condition and stops the program at once. Bad data is

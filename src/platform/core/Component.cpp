@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"

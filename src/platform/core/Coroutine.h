@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The coroutine library under one name. Emscripten's libc++ 13 still keeps it under
 // std::experimental; every other toolchain we build with has <coroutine>.

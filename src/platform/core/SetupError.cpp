@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/core/SetupError.h"
 
 #include "platform/core/World.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/device/Device.h"
 
 #include <ifaddrs.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/physics/CircleCollider2D.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/physics/Physics2D.h"
 
 #include <box2d/b2_circle_shape.h>

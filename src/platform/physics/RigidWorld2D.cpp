@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/physics/RigidWorld2D.h"
 
 #include <box2d/b2_body.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/scene/LoadContext.h"
 
 #include "platform/audio/AudioClip.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/scene/Prefab.h"
 
 #include "platform/scene/Json.h"

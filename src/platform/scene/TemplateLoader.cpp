@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/scene/TemplateLoader.h"
 
 #include <unordered_set>

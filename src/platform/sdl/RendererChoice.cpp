@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/RendererChoice.h"
 
 #include <cstdlib>

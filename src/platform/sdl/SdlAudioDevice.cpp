@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>

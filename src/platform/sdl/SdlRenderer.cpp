@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/SdlTextCache.h"
 
 #include <SDL.h>

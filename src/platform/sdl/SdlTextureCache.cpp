@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/SdlTextureCache.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/SdlUrlOpener.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Hands web addresses that Device::OpenURL accepted to SDL_OpenURL, which starts the system's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/store/SettingsBatch.h"
 
 #include "platform/store/Settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/CanvasFit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Graphic.h"
 
 #include "platform/scene/LoadContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Input.h"
 
 #include "platform/core/World.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Material.h"
 
 float Material::GetFloat(const std::string& name) const {

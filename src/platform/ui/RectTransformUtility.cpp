@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/RectTransformUtility.h"
 
 #include "platform/core/GameObject.h"

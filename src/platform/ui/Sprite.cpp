@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Sprite.h"
 
 std::shared_ptr<Sprite> Sprite::Builtin(const std::string& name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/Text.h"
 
 #include "platform/core/ComponentRegistry.h"

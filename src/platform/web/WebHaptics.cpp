@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/WebHaptics.h"
 
 #include <emscripten.h>

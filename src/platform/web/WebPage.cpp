@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/WebPage.h"
 
 #include <emscripten.h>

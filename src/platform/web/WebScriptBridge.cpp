@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/WebScriptBridge.h"
 
 #include <emscripten.h>

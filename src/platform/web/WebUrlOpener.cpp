@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/WebUrlOpener.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Hands web addresses that Device::OpenURL accepted (http and https only) to window.open in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page side of the browser platform, run before the program starts: the data folder kept
 // in IndexedDB, the online state, the rules of a game page (no scrolling, zooming, long-press
 // menu or selection), sound from the first touch on, and window.clusterpop for automation.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the windowed end-to-end tests and tools: starts Xvfb on a free display.
 #   start_xvfb WORKDIR   sets $display (":N", empty when no server could start) and $xvfb_pid
 #   stop_xvfb            stops it again (safe to call twice)

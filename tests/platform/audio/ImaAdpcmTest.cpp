@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IMA ADPCM: what the web site's sounds are stored as, read by the same loader everywhere.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The finished runs kept beside the entries: ranked, cut to the best, in a table of their own,
 // and written with the batch they belong to.
 #include <gtest/gtest.h>
