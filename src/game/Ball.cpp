@@ -192,6 +192,14 @@ void Ball::OnClicked() {
     fHited = true;
 }
 
+void Ball::Abandon() {
+    effect.reset();
+    explosion.reset();
+    fHited = false;
+    fEraseLastBall = false;
+    eraseType = kEraseTap;
+}
+
 void Ball::OnDestroy() {
     if (!explosion) return;
     PanelGame* panel = PanelGame::Instance();

@@ -58,6 +58,8 @@ class Ball final : public Component,
     // For tests and tools: the tap handling exactly as the ball's button runs it.
     void Tap() { OnClicked(); }
     bool erasesLast() const { return fEraseLastBall; }
+    // Its level attempt was left: when it goes it makes no sound, burst or score.
+    void Abandon();
     Vec2 colliderGrowth() const { return radius; }
     bool shaking() const { return shakeLeft > 0; }
     // The wobble of a tap on a lone ball: a turn about its centre, so its collider and every

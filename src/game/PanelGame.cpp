@@ -33,7 +33,6 @@
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
 #include "services/ButtonBinding.h"
-#include "services/DelayedActions.h"
 #include "services/VibrateTool.h"
 
 REGISTER_COMPONENT(PanelGame);
@@ -142,9 +141,11 @@ bool PanelGame::mayUsePowerUp(const Ref<Button>& button) {
 void PanelGame::StartGame() {
     // A start or a revival resets the running score and may advance the tutorial: one change.
     SettingsBatch batch;
+    leaveAttempt();
     try {
         initLevel();
     } catch (const std::exception& e) {
+        attempt_.Leave();
         // No board, no level: an empty board would count as cleared and be stored as a win.
         int level = ProgressLevel() + 1;
         curLvData = nullptr;
@@ -157,9 +158,30 @@ void PanelGame::StartGame() {
     }
     // The how-to-play sheet is about the classic board.
     if (!tumble() && curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {
-        DelayedActions::Delay(2.0f, [] { LevelEvents::Get().guideDue.Invoke(); });
+        attempt_.Delay(2.0f, [] { LevelEvents::Get().guideDue.Invoke(); });
         PlayerData::I().SetGuide(2);
     }
+}
+
+void PanelGame::leaveAttempt() {
+    attempt_.Leave();
+    if (propIcon || armedButton_) disarm();
+    if (chain_) world().StopSequence(chain_);
+    chain_ = {};
+    stopChain();
+    if (isFreshing) {
+        isFreshing = false;
+        for (auto& r : mLeftBalls)
+            if (Ball* b = r.get())
+                if (Image* img = b->image.get()) img->material = nullptr;
+    }
+    for (auto& l : flying_)
+        if (GameObject* g = l.get()) world().Destroy(g);
+    flying_.clear();
+    if (GameObject* badges = gameObject()->Find("assess"))
+        for (int i = 0; i < badges->childCount(); ++i) badges->GetChild(i)->SetActive(false);
+    if (GameObject* board = ballsParent.get())
+        for (Ball* b : board->GetComponentsInChildren<Ball>(true)) b->Abandon();
 }
 
 void PanelGame::initLevel() {
@@ -175,7 +197,10 @@ void PanelGame::initLevel() {
 
     GameObject* root = mLevelRoot.get();
     if (!root) throw std::runtime_error("PanelGame has no mLevelRoot");
+    // The old board goes while no attempt is live: a cluster still popping on it scores
+    // nothing on the new one.
     if (root->childCount() > 0) world().DestroyImmediate(root->GetChild(0));
+    attempt_.Begin();
 
     if (tm) {
         // Tumble deals into its jar; the balls join the list as they drop in.
@@ -329,7 +354,7 @@ void PanelGame::CheckGameOver() {
     hasEnd = true;
 
     Ref<PanelGame> self(this);
-    DelayedActions::Delay(d + 1.6f, [self] {
+    attempt_.Delay(d + 1.6f, [self] {
         if (PanelGame* p = self.get()) p->LevelFinished();
     });
     play("end");
@@ -346,15 +371,17 @@ void PanelGame::LevelFinished() {
             auto& pd = PlayerData::I();
             pd.SetProgress(pd.CurrLevel() + 1, pd.ScoreTemp());
         }
-        DelayedActions::Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
+        attempt_.Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
     } else {
-        DelayedActions::Delay(0.5f, [] { LevelEvents::Get().lost.Invoke(); });
+        attempt_.Delay(0.5f, [] { LevelEvents::Get().lost.Invoke(); });
     }
 }
 
 // ------------------------------------------------------------------ score and badges
 
 void PanelGame::ShowScoreText(int32_t score, const GameObject& flyPoint) {
+    // A ball of a left attempt going (its board replaced, the level left) scores nothing.
+    if (!attempt_.live()) return;
     auto prefab = Resources::LoadPrefab("UI/ScoreEffect");
     if (!prefab) throw std::runtime_error("score label template 'UI/ScoreEffect' not found");
     GameObject* canvas = gm().canvas.get();
@@ -371,26 +398,29 @@ void PanelGame::ShowScoreText(int32_t score, const GameObject& flyPoint) {
     Vec3 target = counter->gameObject()->parent()->position();
     Ref<PanelGame> self(this);
     Ref<GameObject> labelRef(label);
-    TweenManager::Move(label, target, 1.0f)
-        ->SetEase(Ease::Flash)
-        .OnComplete([self, labelRef, score] {
-            if (PanelGame* p = self.get()) {
-                p->setRunningScore(mathf::SaturatingAdd(p->RunningScore(), score));
-                int running = p->RunningScore();
-                if (p->tempScoreCurrent != running) {
-                    Ref<Text> shown = p->mNowAmount;
-                    p->counting_ = TweenManager::Int64(
-                        p->tempScoreCurrent, running, 1.5f,
-                        [shown](int64_t v) {
-                            if (Text* t = shown.get()) t->text = std::to_string(v);
-                        },
-                        shown ? shown->gameObject() : nullptr);
-                    p->counting_->SetEase(Ease::Linear);
-                    p->tempScoreCurrent = running;
-                }
+    std::erase_if(flying_, [](const Ref<GameObject>& r) { return !r; });
+    flying_.push_back(labelRef);
+    auto credit = attempt_.Scoped([self, score] {
+        if (PanelGame* p = self.get()) {
+            p->setRunningScore(mathf::SaturatingAdd(p->RunningScore(), score));
+            int running = p->RunningScore();
+            if (p->tempScoreCurrent != running) {
+                Ref<Text> shown = p->mNowAmount;
+                p->counting_ = TweenManager::Int64(
+                    p->tempScoreCurrent, running, 1.5f,
+                    [shown](int64_t v) {
+                        if (Text* t = shown.get()) t->text = std::to_string(v);
+                    },
+                    shown ? shown->gameObject() : nullptr);
+                p->counting_->SetEase(Ease::Linear);
+                p->tempScoreCurrent = running;
             }
-            if (GameObject* g = labelRef.get()) World::Get().Destroy(g);
-        });
+        }
+    });
+    TweenManager::Move(label, target, 1.0f)->SetEase(Ease::Flash).OnComplete([credit, labelRef] {
+        credit();
+        if (GameObject* g = labelRef.get()) World::Get().Destroy(g);
+    });
 }
 
 void PanelGame::ShowEraseEffectUI(const std::string& effName) {
@@ -401,7 +431,7 @@ void PanelGame::ShowEraseEffectUI(const std::string& effName) {
     badge->setLocalScale({0.6f, 0.6f, 1});
     TweenManager::Scale(badge, {1, 1, 1}, 0.25f)->SetEase(Ease::OutCubic);
     Ref<GameObject> ref(badge);
-    DelayedActions::Delay(1.0f, [ref] {
+    attempt_.Delay(1.0f, [ref] {
         if (GameObject* g = ref.get()) g->SetActive(false);
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
+#include "services/LevelAttempt.h"
 #include "services/Singleton.h"
 
 class Ball;
@@ -76,6 +77,10 @@ class PanelGame : public Singleton<PanelGame> {
     int32_t levelStartScore() const { return startScore_; }
     // Back to the first level with nothing banked (the fail panel's restart).
     void StartOver();
+    // The level attempt being played: steps scheduled for later through it are dropped once
+    // the player leaves the level (restart, next level, main menu).
+    LevelAttempt& attempt() { return attempt_; }
+    const LevelAttempt& attempt() const { return attempt_; }
     // A tapped cluster of two or more popped with this tier.
     void OnClusterPopped(const BallsEffect& tier);
     void ShowScoreText(int32_t score, const GameObject& flyPoint);
@@ -120,6 +125,9 @@ class PanelGame : public Singleton<PanelGame> {
     // Puts a copy of the button's icon on the board to aim with and holds play input.
     void arm(const Ref<Button>& button, const char* name, int32_t prop);
 
+    // The attempt is left: its pending steps are dropped and what it still had going stops
+    // (an aimed power-up, a chain, a refresh, flying scores, badges, balls still popping).
+    void leaveAttempt();
     void initLevel();
     // The level's layout, or the default one if it is refused or cannot be built; throws if
     // no board with balls can be built.
@@ -159,5 +167,7 @@ class PanelGame : public Singleton<PanelGame> {
     Color armedRestColor_{1, 1, 1, 1};
     bool waitSameLighting = false;
     SequenceHandle chain_;
+    LevelAttempt attempt_;
+    std::vector<Ref<GameObject>> flying_;  // score labels on their way to the counter
     std::shared_ptr<Tween> counting_;
 };

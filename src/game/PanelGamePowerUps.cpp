@@ -172,7 +172,7 @@ void PanelGame::UsingBomb() {
     }
     VibrateTool::Vibrate(200);
     nextCheckTime = now() + 1.1f;
-    DelayedActions::Delay(1.1f, [] {
+    attempt_.Delay(1.1f, [] {
         if (GameManager* m = GameManager::Instance()) m->canPlay = true;
     });
     play("bomb");
@@ -252,9 +252,10 @@ Sequence PanelGame::StartLightingSame() {
 }
 
 void PanelGame::OnDisable() {
-    // Hiding the panel stops a running chain halfway; without this the game-over check
-    // would wait for it for ever and its lines would stay on the board.
-    if (waitSameLighting) stopChain();
+    // Hidden (the main menu, a level that cannot be set up): the level is left, and what it
+    // had scheduled or running stops with it; a chain stopped halfway would otherwise keep
+    // the game-over check waiting and its lines on the board.
+    leaveAttempt();
 }
 
 void PanelGame::stopChain() {
@@ -273,7 +274,7 @@ void PanelGame::OnClickBtnFresh() {
     if (auto fx = Resources::LoadPrefab("Prefabs/Particle/ParticleRefresh"))
         world().Destroy(world().Instantiate(*fx, gameObject()), 2.0f);
     Ref<PanelGame> self(this);
-    DelayedActions::Delay(0.1f, [self] {
+    attempt_.Delay(0.1f, [self] {
         if (PanelGame* p = self.get()) p->recolour();
     });
     freshInterval = 1.0f;
@@ -281,7 +282,7 @@ void PanelGame::OnClickBtnFresh() {
     for (auto& r : mLeftBalls)
         if (Ball* b = r.get())
             if (Image* img = b->image.get()) img->material = gm().freshMaterial;
-    DelayedActions::Delay(0.4f, [self] {
+    attempt_.Delay(0.4f, [self] {
         PanelGame* p = self.get();
         if (!p) return;
         for (auto& r : p->mLeftBalls)
@@ -321,6 +322,7 @@ void PanelGame::OnClickBtnAll() {
     }
     ShowScoreText(20 * n, *mLeftBalls.back()->gameObject());
     auto loop = play("bubble5", true);
+    // Not the attempt's: a loop left playing would never stop.
     DelayedActions::Delay(std::max(n * 0.02f, 0.1f), [loop] {
         if (!loop) return;
         loop->PlayOrPause(false, loop->interrupts);
@@ -339,7 +341,7 @@ void PanelGame::OnClickBtnAll() {
     mLeftBalls.clear();
     float T = delay + 1.0f;
     nextCheckTime = now() + T;
-    DelayedActions::Delay(T, [] {
+    attempt_.Delay(T, [] {
         if (GameManager* m = GameManager::Instance()) m->canPlay = true;
     });
     play("allClear");
