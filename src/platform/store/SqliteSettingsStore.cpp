@@ -2,13 +2,17 @@
 #include "platform/store/SqliteSettingsStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/StoreTableShape.h"
 
 namespace fs = std::filesystem;
 
@@ -66,15 +70,9 @@ std::string uriPath(const fs::path& p) {
 // Inside the open transaction: the table made on the first run, the runs added, and all but
 // the `keep` best removed (ranked as SettingsStore::RanksBefore, the earlier run first on a tie).
 bool writeRuns(sqlite3* db, const std::vector<StoredRun>& runs, int keep) {
+    const StoreTableShape& shape = StoreTableShape::Runs();
     std::string err;
-    if (exec(db,
-             "CREATE TABLE IF NOT EXISTS runs ("
-             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-             " level INTEGER NOT NULL,"
-             " score INTEGER NOT NULL,"
-             " date TEXT NOT NULL);",
-             err) != SQLITE_OK)
-        return false;
+    if (exec(db, shape.createSql.c_str(), err) != SQLITE_OK) return false;
     for (const StoredRun& r : runs) {
         Stmt st;
         if (sqlite3_prepare_v2(db, "INSERT INTO runs (level, score, date) VALUES (?1, ?2, ?3);", -1,
@@ -85,21 +83,17 @@ bool writeRuns(sqlite3* db, const std::vector<StoredRun>& runs, int keep) {
         sqlite3_bind_text(st.s, 3, r.date.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st.s) != SQLITE_DONE) return false;
     }
+    // Only runs the game can read are ranked and cut: a row it skips never takes a place.
     Stmt prune;
-    if (sqlite3_prepare_v2(db,
-                           "DELETE FROM runs WHERE id NOT IN (SELECT id FROM runs ORDER BY "
-                           "level DESC, score DESC, id ASC LIMIT ?1);",
-                           -1, &prune.s, nullptr) != SQLITE_OK)
-        return false;
+    const std::string valid = "(" + shape.keepRowsWhere + ")";
+    const std::string sql = "DELETE FROM runs WHERE " + valid +
+                            " AND id NOT IN (SELECT id FROM runs WHERE " + valid +
+                            " ORDER BY level DESC, score DESC, id ASC LIMIT ?1);";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &prune.s, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_int(prune.s, 1, keep);
     return sqlite3_step(prune.s) == SQLITE_DONE;
 }
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE entries ("
-    " key TEXT PRIMARY KEY,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
-    " value NOT NULL);";
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(const fs::path& file, int busyMs)
@@ -134,8 +128,9 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& file, int busyMs)
             std::string roWhy;
             if (openReadOnly(busyMs_, roWhy)) {
                 mode_ = Mode::ReadOnly;
-                Log::Warning(name + " cannot be written (" + why +
-                             "); read it as it is: changes made now are not kept");
+                Log::Warning(name + " cannot be written (" + why + "); read it as it is" +
+                             (readNote_.empty() ? "" : ", but " + readNote_) +
+                             ": changes made now are not kept");
             } else {
                 Log::Error(name + " cannot be created or read (" + why +
                            "); started with default settings, which will not be kept");
@@ -175,6 +170,11 @@ void SqliteSettingsStore::close() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     mode_ = Mode::Closed;
+    if (!privateCopy_.empty()) {
+        std::error_code ec;
+        fs::remove_all(privateCopy_, ec);
+        privateCopy_.clear();
+    }
 }
 
 SqliteSettingsStore::Verdict SqliteSettingsStore::openWritable(int busyMs, std::string& why) {
@@ -198,12 +198,37 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::openWritable(int busyMs, std::
 }
 
 bool SqliteSettingsStore::openReadOnly(int busyMs, std::string& why) {
-    // A WAL store needs its shared-memory file; in a read-only folder where none can be made,
-    // the file is read as immutable (nobody can write there either).
-    for (bool immutable : {false, true}) {
+    // A WAL store needs its shared-memory file. In a read-only folder where none can be made,
+    // the newest changes may still wait in the journal (a kill before the checkpoint): a
+    // private copy of the store and its journal, in a folder of our own, is read in its place.
+    // Failing that the file is read as immutable (nobody can write there either), without them.
+    enum class Way { Plain, PrivateCopy, Immutable };
+    std::error_code ec;
+    fs::path wal = file_;
+    wal += "-wal";
+    const bool journal = fs::file_size(wal, ec) > 0 && !ec;
+    readNote_.clear();
+    for (Way way : {Way::Plain, Way::PrivateCopy, Way::Immutable}) {
         close();
-        std::string name = immutable ? uriPath(file_) + "?immutable=1" : file_.string();
-        int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        std::string name = file_.string();
+        int flags = SQLITE_OPEN_READONLY;
+        if (way == Way::PrivateCopy) {
+            if (!journal) continue;
+            fs::path copy;
+            std::string copyWhy;
+            if (!copyPrivately(copy, copyWhy)) {
+                readNote_ = "its newest changes, in '" + wal.string() +
+                            "', cannot be read until the folder can be written (" + copyWhy + ")";
+                continue;
+            }
+            name = copy.string();
+        } else if (way == Way::Immutable) {
+            name = uriPath(file_) + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+            if (journal && readNote_.empty())
+                readNote_ = "its newest changes, in '" + wal.string() +
+                            "', cannot be read until the folder can be written";
+        }
         int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             why = errorOf(db_, rc);
@@ -215,13 +240,52 @@ bool SqliteSettingsStore::openReadOnly(int busyMs, std::string& why) {
         Verdict v = checkContents(err);
         if (v == Verdict::Ok) {
             mode_ = Mode::ReadOnly;
+            if (way != Way::Immutable) readNote_.clear();
             return true;
         }
         why = err;
+        if (way == Way::PrivateCopy) {
+            // A journal that does not make a sound store is not read; the file alone may be.
+            readNote_ = "its newest changes, in '" + wal.string() +
+                        "', do not read as a sound "
+                        "store (" +
+                        err + ") and are left out";
+            continue;
+        }
         if (v == Verdict::Busy || v == Verdict::Unusable) break;
     }
     close();
     return false;
+}
+
+bool SqliteSettingsStore::copyPrivately(fs::path& copy, std::string& why) {
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "clusterpop-store-XXXXXX").string();
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    // mkdtemp makes the folder for this process alone (mode 0700), under a name nobody chose.
+    if (!::mkdtemp(tmpl.data())) {
+        why = std::strerror(errno);
+        return false;
+    }
+    privateCopy_ = tmpl;
+    copy = privateCopy_ / file_.filename();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::path from = file_, to = copy;
+        from += suffix;
+        to += suffix;
+        if (*suffix && !fs::exists(from, ec)) continue;
+        fs::copy_file(from, to, ec);
+        if (ec) {
+            why = "copying '" + from.string() + "': " + ec.message();
+            fs::remove_all(privateCopy_, ec);
+            privateCopy_.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 SqliteSettingsStore::Verdict SqliteSettingsStore::checkContents(std::string& why) {
@@ -245,75 +309,69 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::checkContents(std::string& why
             return Verdict::Unusable;
         }
     }
-    // The table must be one the reads and the upsert can use: a view, a table without the key
-    // as its primary key, or one without the three columns would fail every write for ever.
-    std::string type;
-    {
-        Stmt st;
-        int rc = sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'entries';",
-                                    -1, &st.s, nullptr);
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    // Every table must be one the reads and writes can use: a view, a table without the key
+    // columns or with a trigger of another program's would fail its writes for ever.
+    int rc = SQLITE_OK;
+    for (const StoreTableShape& shape : StoreTableShape::All()) {
+        if (shape.ifWrong != StoreTableShape::IfWrong::MoveStoreAside) continue;
+        std::string wrong = shape.Check(db_, rc);
         if (rc != SQLITE_OK) return fail(rc);
-        rc = sqlite3_step(st.s);
-        if (rc == SQLITE_ROW)
-            type = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-        else if (rc != SQLITE_DONE)
-            return fail(rc);
-    }
-    if (type.empty()) {
-        if (sqlite3_db_readonly(db_, "main") == 1) {
+        if (!wrong.empty()) {
+            why = wrong;
+            return Verdict::Unusable;
+        }
+        if (shape.Exists(db_, rc)) continue;
+        if (rc != SQLITE_OK) return fail(rc);
+        if (readOnly) {
             // Nothing stored yet and nothing can be: an empty store.
-            why = "it holds no entries table";
+            why = "it holds no " + shape.name + " table";
             return Verdict::Unwritable;
         }
-        int rc = exec(db_, kCreateTable, why);
+        rc = exec(db_, shape.createSql.c_str(), why);
         if (rc != SQLITE_OK) return isBusy(rc) ? Verdict::Busy : Verdict::Unwritable;
-        return Verdict::Ok;
     }
-    if (type != "table") {
-        why = "'entries' is a " + type + ", not a table";
-        return Verdict::Unusable;
-    }
-    bool key = false, kind = false, value = false;
-    int keyCount = 0;
-    {
-        Stmt st;
-        int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(entries);", -1, &st.s, nullptr);
+    // A table only one feature needs is set aside on its own, so the settings go on.
+    for (const StoreTableShape& shape : StoreTableShape::All()) {
+        if (shape.ifWrong != StoreTableShape::IfWrong::MoveTableAside) continue;
+        std::string wrong = shape.Check(db_, rc);
         if (rc != SQLITE_OK) return fail(rc);
-        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-            auto* col = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1));
-            std::string c = col ? col : "";
-            int notNull = sqlite3_column_int(st.s, 3);
-            bool hasDefault = sqlite3_column_type(st.s, 4) != SQLITE_NULL;
-            int pk = sqlite3_column_int(st.s, 5);
-            keyCount += pk > 0;
-            if (c == "key")
-                key = pk == 1;
-            else if (c == "kind")
-                kind = true;
-            else if (c == "value")
-                value = true;
-            else if (notNull && !hasDefault) {
-                why = "the entries table has a column '" + c + "' that every write would need";
-                return Verdict::Unusable;
-            }
+        if (wrong.empty()) {
+            unusableTables_.erase(shape.name);
+            continue;
         }
-        if (rc != SQLITE_DONE) return fail(rc);
+        unusableTables_.insert(shape.name);
+        if (readOnly) {
+            reportOnce(LogLevel::Warning, label() + ": " + wrong +
+                                              "; it is left as it is while the store cannot be "
+                                              "written, and what it holds is not shown");
+            continue;
+        }
+        std::string aside, moveWhy;
+        if (shape.MoveAside(db_, aside, moveWhy)) {
+            unusableTables_.erase(shape.name);
+            Log::Error(label() + ": " + wrong + "; moved it to the table '" + aside +
+                       "' and started a new one; the rest of the store is kept");
+            continue;
+        }
+        int moveRc = sqlite3_extended_errcode(db_);
+        if (isBusy(moveRc)) {
+            why = moveWhy;
+            return Verdict::Busy;
+        }
+        reportOnce(LogLevel::Error, label() + ": " + wrong + ", and it cannot be moved aside (" +
+                                        moveWhy + "); what it holds is neither shown nor added to");
     }
-    if (!key || keyCount != 1) {
-        why = "the entries table does not have 'key' as its primary key";
-        return Verdict::Unusable;
-    }
-    if (!kind || !value) {
-        why = "the entries table has no '" + std::string(!kind ? "kind" : "value") + "' column";
-        return Verdict::Unusable;
-    }
-    Stmt probe;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries LIMIT 1;", -1, &probe.s,
-                                nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(probe.s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
     return Verdict::Ok;
+}
+
+std::string SqliteSettingsStore::label() const {
+    return "settings store '" + file_.string() + "'";
+}
+
+void SqliteSettingsStore::reportOnce(LogLevel level, const std::string& text) {
+    if (!reported_.insert(text).second) return;
+    Log::Write(level, text);
 }
 
 bool SqliteSettingsStore::moveAside(fs::path& aside, std::string& why) {
@@ -525,7 +583,27 @@ bool SqliteSettingsStore::flush() {
         }
         ok = sqlite3_step(st.s) == SQLITE_DONE;
     }
-    if (ok && !pendingRuns_.empty()) ok = writeRuns(db_, pendingRuns_, runsKept_);
+    // The runs go in a savepoint of their own: a records table that refuses them (a constraint
+    // or a trigger the shape check could not see) must not hold back the settings with them.
+    std::string runsWhy;
+    if (ok && !pendingRuns_.empty()) {
+        if (unusableTables_.count(StoreTableShape::Runs().name)) {
+            runsWhy = "the runs table has the wrong shape";
+        } else {
+            ok = exec(db_, "SAVEPOINT runs;", err) == SQLITE_OK;
+            if (ok && !writeRuns(db_, pendingRuns_, runsKept_)) {
+                int runsRc = sqlite3_extended_errcode(db_);
+                // Out of room or busy: nothing is the records' own fault; all is tried again.
+                if (isBusy(runsRc) || isUnwritable(runsRc))
+                    ok = false;
+                else
+                    runsWhy = sqlite3_errmsg(db_);
+                std::string ignored;
+                if (ok) exec(db_, "ROLLBACK TO runs;", ignored);
+            }
+            if (ok) ok = exec(db_, "RELEASE runs;", err) == SQLITE_OK;
+        }
+    }
     if (ok) ok = exec(db_, "COMMIT;", err) == SQLITE_OK;
     if (!ok) {
         std::string why = sqlite3_errmsg(db_);
@@ -534,6 +612,15 @@ bool SqliteSettingsStore::flush() {
         Log::Error("settings store write of " + keys + " failed: " + why +
                    "; kept in memory and tried again with the next change");
         return false;
+    }
+    if (!runsWhy.empty()) {
+        // Reported once and dropped: a run queued again would fail again with every change.
+        std::string runs;
+        for (const StoredRun& r : pendingRuns_)
+            runs += (runs.empty() ? "" : ", ") + std::string("level ") + std::to_string(r.level) +
+                    " with " + std::to_string(r.score);
+        Log::Error(label() + ": the finished run (" + runs + ") could not be recorded (" + runsWhy +
+                   "); the other changes were saved");
     }
     pending_.clear();
     pendingRuns_.clear();
@@ -549,12 +636,30 @@ void SqliteSettingsStore::AddRun(const StoredRun& run, int keep) {
 std::vector<StoredRun> SqliteSettingsStore::Runs() {
     std::vector<StoredRun> out;
     Stmt st;
-    // No table yet is no run yet.
-    if (db_ && sqlite3_prepare_v2(db_, "SELECT level, score, date FROM runs ORDER BY id;", -1,
-                                  &st.s, nullptr) == SQLITE_OK) {
+    const StoreTableShape& shape = StoreTableShape::Runs();
+    const std::string sql =
+        "SELECT id, level, score, date, (" + shape.keepRowsWhere + ") FROM runs ORDER BY id;";
+    // No table yet is no run yet; one of the wrong shape shows none.
+    if (db_ && !unusableTables_.count(shape.name) &&
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st.s) == SQLITE_ROW) {
-            auto* d = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
-            out.push_back({sqlite3_column_int(st.s, 0), sqlite3_column_int(st.s, 1), d ? d : ""});
+            // Rows come from outside the game as well (an old version, a hand edit): one it
+            // could not have written is skipped, never read as a wrapped or made-up number.
+            if (sqlite3_column_int(st.s, 4) != 1) {
+                sqlite3_int64 id = sqlite3_column_int64(st.s, 0);
+                auto shown = [&](int col) {
+                    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, col));
+                    std::string v = t ? t : "null";
+                    return v.size() > 40 ? v.substr(0, 40) + "..." : v;
+                };
+                if (warnedRuns_.insert(id).second)
+                    Log::Warning(label() + ": the finished run " + std::to_string(id) + " (level " +
+                                 shown(1) + ", score " + shown(2) +
+                                 ") is not one the game can have recorded; skipped");
+                continue;
+            }
+            auto* d = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 3));
+            out.push_back({sqlite3_column_int(st.s, 1), sqlite3_column_int(st.s, 2), d ? d : ""});
         }
     }
     // Runs that could not be written yet count as well.

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
+#include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
 struct sqlite3;
@@ -20,9 +22,13 @@ struct sqlite3_stmt;
 // - a file that fails the integrity check, or whose `entries` is not a table of the right shape,
 //   is moved aside (settings.db.corrupt-<time>, never over an earlier copy), reported in the log,
 //   and a new store is started on defaults;
+// - another table of the wrong shape (see StoreTableShape: `runs`, say, made by another program,
+//   or a view, or with a trigger) is renamed aside inside the file and a new one made, with a
+//   line in the log; the settings go on;
 // - a store held by another program is waited for a bounded time, then opened read-only (or not
 //   at all if it cannot even be read) and left where it is;
-// - a store that cannot be written (a read-only folder) is read.
+// - a store that cannot be written (a read-only folder) is read, with the changes a kill left in
+//   its journal (through a private copy when the folder allows no shared-memory file).
 // While the store cannot be written, changes are kept in memory, read back from there, logged
 // as not saved, and written with the next change once the store can be written again.
 class SqliteSettingsStore : public SettingsStore {
@@ -66,6 +72,10 @@ class SqliteSettingsStore : public SettingsStore {
     void put(const std::string& key, Pending value);
     bool flush();
     const Pending* pendingFor(const std::string& key) const;
+    std::string label() const;
+    // Logs a line unless this store has logged it before (checks run at every reopening).
+    void reportOnce(LogLevel level, const std::string& text);
+    bool copyPrivately(std::filesystem::path& copy, std::string& why);
 
     std::filesystem::path file_;
     int busyMs_;
@@ -77,4 +87,12 @@ class SqliteSettingsStore : public SettingsStore {
     // Runs not yet on disk, and how many the table keeps.
     std::vector<StoredRun> pendingRuns_;
     int runsKept_ = 10;
+    // Tables of the wrong shape that could not be set aside: neither read nor written.
+    std::set<std::string> unusableTables_;
+    std::set<std::string> reported_;
+    std::set<long long> warnedRuns_;
+    // A private copy of a read-only store and its journal, read in its place (removed on close).
+    std::filesystem::path privateCopy_;
+    // Why the store as read may lack its latest changes; said with the read-only warning.
+    std::string readNote_;
 };

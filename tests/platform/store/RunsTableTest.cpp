@@ -46,11 +46,11 @@ void addTwelve(SettingsStore& s) {
     int k = 0;
     for (auto& r : runs) s.AddRun({r[0], r[1], "2026-12-0" + std::to_string(k++ % 10)}, 10);
 }
-const std::vector<StoredRun> kBestTen = {
-    {12, 33000, "2026-12-04"}, {9, 23000, "2026-12-08"}, {8, 21500, "2026-12-01"},
-    {7, 21000, "2026-12-02"},  {7, 21000, "2026-12-05"}, {7, 20000, "2026-12-01"},
-    {6, 9500, "2026-12-00"},   {5, 8000, "2026-12-07"},  {4, 7000, "2026-12-09"},
-    {3, 900, "2026-12-00"}};
+const std::vector<StoredRun> kBestTen = {{12, 33000, "2026-12-04"}, {9, 23000, "2026-12-08"},
+                                         {8, 21500, "2026-12-01"},  {7, 21000, "2026-12-02"},
+                                         {7, 21000, "2026-12-05"},  {7, 20000, "2026-12-01"},
+                                         {6, 9500, "2026-12-00"},   {5, 8000, "2026-12-07"},
+                                         {4, 7000, "2026-12-09"},   {3, 900, "2026-12-00"}};
 }  // namespace
 
 TEST_F(RunsTableTest, BothStoresKeepTheTenBestRankedByLevelThenScore) {
@@ -105,4 +105,195 @@ TEST_F(RunsTableTest, TextFromARunIsStoredAsDataNotSql) {
     SqliteSettingsStore again(dir / "settings.db");
     EXPECT_EQ(again.Runs().front().date, hostile);
     EXPECT_EQ(again.GetInt("k", 0), 1);
+}
+
+// ------------------------------------------------------------------ records tables of another
+// shape
+
+#include "platform/core/Log.h"
+
+namespace {
+void rawExec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK)
+        << (msg ? msg : "") << sql;
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+}  // namespace
+
+struct WrongRuns {
+    const char* name;
+    std::string sql;     // made on a store that holds currLevelUn 6
+    const char* reason;  // what the log says is wrong
+    // The old table's records that are still shown afterwards.
+    std::vector<StoredRun> kept;
+    friend void PrintTo(const WrongRuns& w, std::ostream* os) { *os << w.name; }
+};
+
+namespace {
+const char* const kOurRuns =
+    "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, level INTEGER NOT NULL, "
+    "score INTEGER NOT NULL, date TEXT NOT NULL);";
+}  // namespace
+
+class WrongRunsTableTest : public RunsTableTest, public ::testing::WithParamInterface<WrongRuns> {};
+
+// A records table that the inserts cannot use is set aside when the store opens, with a line
+// saying so; the settings are untouched and both keep being saved.
+TEST_P(WrongRunsTableTest, IsSetAsideAndNeitherRecordsNorSettingsStopSaving) {
+    const WrongRuns& c = GetParam();
+    fs::path file = dir / "settings.db";
+    {
+        SqliteSettingsStore s(file);
+        s.SetInt("currLevelUn", 6);
+    }
+    rawExec(file, c.sql);
+    LogCapture log;
+    {
+        SqliteSettingsStore s(file);
+        EXPECT_FALSE(s.recoveredFromCorruption()) << "only the records table is set aside";
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.reason));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "moved it to the table 'runs-aside-"));
+        EXPECT_EQ(s.GetInt("currLevelUn", 0), 6);
+        EXPECT_EQ(s.Runs(), c.kept);
+        // The end of a run: its record and the fresh start together.
+        {
+            SettingsBatch batch(s);
+            s.AddRun({6, 4200, "2027-01-02 10:00"}, 10);
+            s.SetInt("currLevelUn", 0);
+        }
+        s.SetInt("scoreUn", 15);
+        EXPECT_EQ(s.unsavedChanges(), 0u);
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << "the move is the only error";
+    }
+    SqliteSettingsStore again(file);
+    EXPECT_EQ(again.GetInt("currLevelUn", -1), 0);
+    EXPECT_EQ(again.GetInt("scoreUn", -1), 15);
+    std::vector<StoredRun> want = c.kept;
+    want.insert(want.begin(), {6, 4200, "2027-01-02 10:00"});
+    EXPECT_EQ(again.Runs(), want);
+    EXPECT_EQ(rowCount(file, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'runs-aside-%';"),
+              1)
+        << "the old table (or the view's definition) is kept aside";
+    EXPECT_EQ(log.count(LogLevel::Error), 1) << "reopening finds nothing more to set aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WrongRunsTableTest,
+    ::testing::Values(
+        WrongRuns{"OtherColumns",
+                  "CREATE TABLE runs (id INTEGER PRIMARY KEY, lvl INTEGER, pts INTEGER, at TEXT);"
+                  "INSERT INTO runs (lvl, pts, at) VALUES (3, 900, 'then');",
+                  "has no 'level' column",
+                  {}},
+        WrongRuns{"AView",
+                  "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (4);"
+                  "CREATE VIEW runs AS SELECT a AS id, a AS level, a AS score, 'x' AS date FROM t;",
+                  "'runs' is a view",
+                  {}},
+        WrongRuns{"AnAbortingTrigger",
+                  std::string(kOurRuns).append(
+                      "INSERT INTO runs (level, score, date) VALUES (3, 900, 'then');"
+                      "CREATE TRIGGER no_runs BEFORE INSERT ON runs BEGIN "
+                      "SELECT RAISE(ABORT, 'no more runs'); END;"),
+                  "has a trigger 'no_runs'",
+                  {{3, 900, "then"}}},
+        WrongRuns{"ARequiredColumnOfAnotherProgram",
+                  "CREATE TABLE runs (id INTEGER PRIMARY KEY, level INTEGER, score INTEGER, "
+                  "date TEXT, player TEXT NOT NULL);",
+                  "a column 'player' that every write would need",
+                  {}},
+        WrongRuns{"TextLevels",
+                  "CREATE TABLE runs (id INTEGER PRIMARY KEY, level TEXT, score INTEGER, "
+                  "date TEXT);",
+                  "column 'level' is TEXT, not INTEGER",
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A table of the right shape can still refuse a run (a check of another program's): the
+// settings written with it are saved all the same, and the failure is told once, not queued
+// again with every later change.
+TEST_F(RunsTableTest, ARecordThatCannotBeWrittenNeverTakesTheSettingsWithIt) {
+    fs::path file = dir / "settings.db";
+    rawExec(file,
+            "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, level INTEGER NOT NULL "
+            "CHECK (level > 100), score INTEGER NOT NULL, date TEXT NOT NULL);");
+    LogCapture log;
+    {
+        SqliteSettingsStore s(file);
+        s.SetInt("currLevelUn", 6);
+        {
+            SettingsBatch batch(s);
+            s.AddRun({6, 4200, "2027-01-02 10:00"}, 10);
+            s.SetInt("currLevelUn", 0);
+            s.SetInt("scoreUn", 0);
+        }
+        EXPECT_EQ(s.unsavedChanges(), 0u);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "level 6 with 4200) could not be recorded"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "the other changes were saved"));
+        s.SetInt("guideUn", 2);
+        s.SetInt("musicOnUn", 0);
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << "later changes do not fail with it";
+    }
+    SqliteSettingsStore again(file);
+    EXPECT_EQ(again.GetInt("currLevelUn", -1), 0);
+    EXPECT_EQ(again.GetInt("guideUn", -1), 2);
+    EXPECT_EQ(again.GetInt("musicOnUn", -1), 0);
+    EXPECT_TRUE(again.Runs().empty());
+}
+
+namespace {
+struct BadRow {
+    const char* name;
+    const char* values;  // level, score, date
+};
+const BadRow kBadRows[] = {
+    {"a level past 64 bits' end", "9223372036854775807, 100, 'a'"},
+    {"a level whose low bits are 1", "4294967297, 100, 'b'"},
+    {"a text score", "3, 'lots', 'c'"},
+    {"a debt", "3, -5, 'd'"},
+    {"level 0", "0, 100, 'e'"},
+    {"a fractional level", "2.5, 100, 'f'"},
+    {"a score past the game's numbers", "3, 2147483648, 'g'"},
+    {"no date", "3, 100, NULL"},
+};
+}  // namespace
+
+// Rows come from outside the game too: one it cannot have written is skipped with a warning
+// (once), never shown as a wrapped or made-up number, and never takes a good run's place.
+TEST_F(RunsTableTest, RowsTheGameCannotHaveWrittenAreSkippedWithAWarning) {
+    fs::path file = dir / "settings.db";
+    // Without NOT NULL and types that would refuse them: as another program may have made it.
+    std::string sql =
+        "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, level INTEGER, score INTEGER, "
+        "date TEXT); INSERT INTO runs (level, score, date) VALUES (2, 500, 'good');";
+    for (const BadRow& r : kBadRows)
+        sql += std::string("INSERT INTO runs (level, score, date) VALUES (") + r.values + ");";
+    rawExec(file, sql);
+    LogCapture log;
+    SqliteSettingsStore s(file);
+    EXPECT_EQ(s.Runs(), (std::vector<StoredRun>{{2, 500, "good"}}));
+    for (const BadRow& r : kBadRows) {
+        SCOPED_TRACE(r.name);
+        std::string v = r.values;
+        std::string level = v.substr(0, v.find(','));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "(level " + level));
+    }
+    const int warnings = log.count(LogLevel::Warning);
+    EXPECT_EQ(warnings, static_cast<int>(std::size(kBadRows)));
+    s.Runs();
+    EXPECT_EQ(log.count(LogLevel::Warning), warnings) << "each row is told of once";
+    // Ten good runs: the bad rows, which rank first by their numbers, take none of the places.
+    for (int i = 1; i <= 10; ++i) s.AddRun({i, i * 100, "run"}, 10);
+    auto runs = s.Runs();
+    ASSERT_EQ(runs.size(), 10u);
+    EXPECT_EQ(runs.front(), (StoredRun{10, 1000, "run"}));
+    EXPECT_EQ(runs[8], (StoredRun{2, 500, "good"}));
+    EXPECT_EQ(runs.back(), (StoredRun{2, 200, "run"}));
+    SqliteSettingsStore again(file);
+    EXPECT_EQ(again.Runs(), runs);
 }

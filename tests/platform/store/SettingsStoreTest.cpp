@@ -490,3 +490,95 @@ TEST_F(SettingsStoreTest, StoredValuesThatDoNotFitTheirKindAreBoundedOrIgnored) 
     EXPECT_EQ(s.GetFloat("fint", 0.0f), 3.0f) << "a whole number is a number";
     EXPECT_EQ(log.count(LogLevel::Warning), 6);
 }
+
+// A kill leaves the newest changes in settings.db-wal; with settings.db-shm gone and the folder
+// read-only, the store cannot be read in place with its journal. A private copy of the files is
+// read instead, so the player sees what was saved; where no copy can be made, the warning says
+// that newer changes cannot be read yet. Run as a user without write access (root writes
+// anywhere).
+TEST_F(SettingsStoreTest, AReadOnlyStoreReadsTheChangesALeftOverJournalHolds) {
+    struct Case {
+        const char* name;
+        bool tempWritable;  // whether a private copy can be made
+        int charges;        // what the store shows
+        const char* warning;
+    } cases[] = {
+        {"a private copy is read", true, 2, "cannot be written"},
+        {"no copy can be made", false, 0, "cannot be read until the folder can be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir / (c.tempWritable ? "copy" : "nocopy");
+        fs::path noTemp = dir / "notemp";
+        fs::create_directories(folder);
+        fs::create_directories(noTemp);
+        fs::path file = folder / "settings.db";
+        {
+            SqliteSettingsStore s(file);
+            s.SetInt("tumbleChargemBtnBombUn", 0);
+        }
+        // The changes reach the journal, then the game is killed before any checkpoint.
+        pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            Log::SetConsoleEnabled(false);
+            SqliteSettingsStore s(file);
+            s.SetInt("tumbleChargemBtnBombUn", 2);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        fs::path wal = file, shm = file;
+        wal += "-wal";
+        shm += "-shm";
+        ASSERT_GT(fs::file_size(wal), 0u);
+        fs::remove(shm);
+        const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                              fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(folder, readOnly);
+        fs::permissions(noTemp, readOnly);
+        for (const fs::path& f : {file, wal})
+            fs::permissions(f,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipefd[0]);
+            Log::SetConsoleEnabled(false);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+            if (!c.tempWritable) setenv("TMPDIR", noTemp.c_str(), 1);
+            std::string report;
+            {
+                LogCapture log;
+                SqliteSettingsStore s(file);
+                int got = s.GetInt("tumbleChargemBtnBombUn", -1);
+                if (got != c.charges)
+                    report += "read " + std::to_string(got) + " charges, not " +
+                              std::to_string(c.charges) + "\n";
+                if (!log.contains(LogLevel::Warning, c.warning))
+                    report += std::string("no warning with '") + c.warning + "'\n";
+                if (c.tempWritable && log.contains(LogLevel::Warning, "cannot be read until"))
+                    report += "the warning says the changes cannot be read, but they were\n";
+                if (s.writable()) report += "a read-only store counted as writable\n";
+            }
+            (void)!write(pipefd[1], report.data(), report.size());
+            _exit(0);
+        }
+        close(pipefd[1]);
+        std::string report;
+        char buf[256];
+        for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) report.append(buf, n);
+        close(pipefd[0]);
+        waitpid(pid, &status, 0);
+        fs::permissions(folder, fs::perms::owner_all);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        EXPECT_EQ(report, "");
+        SqliteSettingsStore back(file);
+        EXPECT_EQ(back.GetInt("tumbleChargemBtnBombUn", -1), 2) << "the journal was left whole";
+    }
+}
