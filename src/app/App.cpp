@@ -18,6 +18,7 @@
 #include "localisation/i18n.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -78,7 +79,8 @@ void App::AddGameProviders(StateDump& dump) {
         Json charges = Json::object();
         for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i)
             charges[TumbleProgress::kPowerUps[static_cast<size_t>(i)]] = t->progress().charges(i);
-        return Json{{"level", pg->curLvData ? pg->curLvData->Level() : t->progress().level() + 1},
+        return Json{{"level", pg->curLvData ? pg->curLvData->Level()
+                                            : mathf::SaturatingAdd(t->progress().level(), 1)},
                     {"score", t->running()},
                     {"banked", t->progress().banked()},
                     {"charges", charges}};

@@ -147,7 +147,7 @@ void PanelGame::StartGame() {
     } catch (const std::exception& e) {
         attempt_.Leave();
         // No board, no level: an empty board would count as cleared and be stored as a win.
-        int level = ProgressLevel() + 1;
+        int level = mathf::SaturatingAdd(ProgressLevel(), 1);
         curLvData = nullptr;
         mLeftBalls.clear();
         hasEnd = true;
@@ -366,10 +366,10 @@ void PanelGame::LevelFinished() {
     if (!curLvData) return;
     if (RunningScore() >= curLvData->Target_Score()) {
         if (TumbleMode* t = tumble()) {
-            t->progress().Won(ProgressLevel() + 1, RunningScore());
+            t->progress().Won(mathf::SaturatingAdd(ProgressLevel(), 1), RunningScore());
         } else {
             auto& pd = PlayerData::I();
-            pd.SetProgress(pd.CurrLevel() + 1, pd.ScoreTemp());
+            pd.SetProgress(mathf::SaturatingAdd(pd.CurrLevel(), 1), pd.ScoreTemp());
         }
         attempt_.Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
     } else {

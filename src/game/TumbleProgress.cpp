@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "platform/store/Settings.h"
 #include "platform/store/SettingsBatch.h"
 
@@ -73,7 +74,9 @@ bool TumbleProgress::TakeCharge(int powerUp) {
 int TumbleProgress::Earn(int count) {
     int got = turn_;
     if (count <= 0) return got;
-    charges_[static_cast<size_t>(got)] += count;
+    // A charge count from the store may already be the largest: it stays there.
+    int& charges = charges_[static_cast<size_t>(got)];
+    charges = mathf::SaturatingAdd(charges, count);
     turn_ = (turn_ + 1) % kPowerUpCount;
     save();
     return got;

@@ -8,6 +8,7 @@
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/scene/LoadContext.h"
@@ -54,13 +55,15 @@ void PanelMain::Start() {
 }
 
 void PanelMain::OnEnable() {
-    // Levels are numbered from 1; the stores keep the index.
+    // Levels are numbered from 1; the stores keep the index. The last index shows the number
+    // the level panel shows for it, never one wrapped past the largest.
     if (Text* t = startLevel.get())
-        t->text = i18n::t("level_n", std::to_string(PlayerData::I().CurrLevel() + 1));
+        t->text = i18n::t("level_n",
+                          std::to_string(mathf::SaturatingAdd(PlayerData::I().CurrLevel(), 1)));
     if (Text* t = tumbleLevel.get()) {
         TumbleProgress progress;
         progress.Load();
-        t->text = i18n::t("level_n", std::to_string(progress.level() + 1));
+        t->text = i18n::t("level_n", std::to_string(mathf::SaturatingAdd(progress.level(), 1)));
     }
 }
 

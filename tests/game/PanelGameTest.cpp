@@ -517,3 +517,16 @@ TEST_F(PanelGameTest, TheIntroBlocksTapsForOneAndAHalfSeconds) {
     step(5);
     EXPECT_EQ(game()->mLeftBalls.size(), 0u) << "the first tap after the intro is handled";
 }
+
+// The last level index a store can hold, won with the largest score: the level stays the last
+// one rather than wrapping to a negative index (and the level panel's number with it).
+TEST_F(PanelGameTest, WinningTheLastLevelKeepsItTheLastLevel) {
+    PlayerData::I().SetProgress(INT_MAX, INT_MAX - 30);
+    board({"BB"}, 1000);
+    EXPECT_EQ(game()->curLvData->Level(), INT_MAX);
+    tap(at(0, 0));
+    seconds(6);
+    EXPECT_EQ(PlayerData::I().CurrLevel(), INT_MAX) << "won, and still the last level";
+    EXPECT_EQ(PlayerData::I().Score(), INT_MAX);
+    EXPECT_EQ(store().GetInt("currLevelUn", 0), INT_MAX);
+}

@@ -75,4 +75,30 @@ TEST_F(TumbleProgressTest, DamagedValuesReadAsAFreshStart) {
     EXPECT_EQ(p.nextTurn(), 0);
 }
 
+// Every count the game adds to stops at the largest value: a stored count already there (or a
+// huge award) never wraps to a negative count that would be written back.
+TEST_F(TumbleProgressTest, ChargesStopAtTheLargestCount) {
+    struct Case {
+        const char* name;
+        int stored;
+        int earned;
+    } cases[] = {
+        {"one more on the largest", INT_MAX, 1},
+        {"the largest on a few", 5, INT_MAX},
+        {"one more just below the largest", INT_MAX - 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().SetInt("tumbleChargemBtnBombUn", c.stored);
+        store().SetInt("tumbleTurnUn", 0);
+        TumbleProgress p;
+        p.Load();
+        EXPECT_EQ(p.Earn(c.earned), 0);
+        EXPECT_EQ(p.charges(0), INT_MAX);
+        EXPECT_EQ(store().GetInt("tumbleChargemBtnBombUn", 0), INT_MAX);
+        EXPECT_TRUE(p.TakeCharge(0));
+        EXPECT_EQ(p.charges(0), INT_MAX - 1);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ShellFixture.h"
+#include "localisation/i18n.h"
 #include "platform/ui/Image.h"
 #include "ui/EventPermeate.h"
 #include "ui/GuideMask.h"
@@ -80,4 +83,25 @@ TEST_F(PanelMainTest, SettingsOpenAboveTheMenu) {
     EXPECT_GT(PanelSet::Instance()->gameObject()->GetSiblingIndex(),
               menu()->gameObject()->GetSiblingIndex());
     EXPECT_EQ(sounds(), (std::vector<std::string>{"tap"}));
+}
+
+// The menu's level numbers, both modes: the stored index plus one, and the last index shows the
+// largest number (the level panel's for it), never a wrapped, negative one.
+TEST_F(PanelMainTest, LevelLabelsShowTheNumberThePlayerWillPlay) {
+    struct Case {
+        int stored;
+        const char* shown;
+    } cases[] = {{0, "1"}, {41, "42"}, {INT_MAX - 1, "2147483647"}, {INT_MAX, "2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().SetInt("currLevelUn", c.stored);
+        store().SetInt("tumbleLevelUn", c.stored);
+        PlayerData::ResetForTests();
+        if (!menu()) showMenu(2);
+        PanelMain::Hide();
+        PanelMain::Show();
+        step();
+        EXPECT_EQ(menu()->startLevel->text, i18n::t("level_n", c.shown));
+        EXPECT_EQ(menu()->tumbleLevel->text, i18n::t("level_n", c.shown));
+    }
 }
