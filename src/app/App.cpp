@@ -27,6 +27,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerData.h"
@@ -84,6 +85,12 @@ void App::AddGameProviders(StateDump& dump) {
                     {"score", t->running()},
                     {"banked", t->progress().banked()},
                     {"charges", charges}};
+    });
+    // The power-up waiting for its target, by its button's name: its icon is on the board.
+    dump.AddProvider("armed", [] {
+        PanelGame* pg = PanelGame::Instance();
+        Button* b = pg && pg->propIcon ? pg->armedButton() : nullptr;
+        return b ? Json(b->gameObject()->name()) : Json(nullptr);
     });
     dump.AddProvider("preview", [] {
         ClusterPreview* cp = ClusterPreview::Instance();

@@ -33,6 +33,7 @@
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
 #include "services/ButtonBinding.h"
+#include "services/PanelEvents.h"
 #include "services/VibrateTool.h"
 
 REGISTER_COMPONENT(PanelGame);
@@ -82,6 +83,19 @@ void PanelGame::Awake() {
     BindButton<PanelGame>(*this, mBtnSame, "mBtnSame", [](PanelGame& p) { p.OnClickBtnSame(); });
     BindButton<PanelGame>(*this, mBtnAll, "mBtnAll", [](PanelGame& p) { p.OnClickBtnAll(); });
     tumble_ = Ref<TumbleMode>(gameObject()->GetComponent<TumbleMode>());
+    // Any panel over the board (pause, the how-to sheet, a result, a dialog) puts a waiting
+    // power-up back: its icon would float over the panel and block the board's taps after.
+    Ref<PanelGame> self(this);
+    panelShown_ = PanelEvents::Get().shown.Add([self](const std::string& panel) {
+        PanelGame* p = self.get();
+        if (!p || panel == kTypeName || !(p->propIcon || p->armedButton_)) return;
+        p->putBack();
+        gm().canPlay = true;
+    });
+}
+
+void PanelGame::OnDestroy() {
+    PanelEvents::Get().shown.Remove(panelShown_);
 }
 
 // ------------------------------------------------------------------ way of play
@@ -165,7 +179,7 @@ void PanelGame::StartGame() {
 
 void PanelGame::leaveAttempt() {
     attempt_.Leave();
-    if (propIcon || armedButton_) disarm();
+    if (propIcon || armedButton_) putBack();
     if (chain_) world().StopSequence(chain_);
     chain_ = {};
     stopChain();

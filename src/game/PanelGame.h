@@ -95,6 +95,7 @@ class PanelGame : public Singleton<PanelGame> {
     void Awake() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
     // Read-only views for tests, tools and the state dump.
@@ -139,6 +140,8 @@ class PanelGame : public Singleton<PanelGame> {
     // The waiting aimed power-up put back (its icon removed, its button at rest), or dropped on
     // nothing (its icon fades).
     void disarm();
+    // The waiting aimed power-up put back unused: disarmed, and in Tumble its charge returned.
+    void putBack();
     void fadeIcon();
     void restoreArmedButton();
     bool pressOnPowerUpButton() const;
@@ -165,6 +168,8 @@ class PanelGame : public Singleton<PanelGame> {
     Ref<Button> armedButton_;
     Vec3 armedRestScale_{1, 1, 1};
     Color armedRestColor_{1, 1, 1, 1};
+    bool armedCharged_ = false;  // arming it took a Tumble charge
+    int panelShown_ = 0;         // subscription to the panels shown
     bool waitSameLighting = false;
     SequenceHandle chain_;
     LevelAttempt attempt_;

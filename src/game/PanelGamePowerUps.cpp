@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/LightingHandle.h"
 #include "game/PanelGame.h"
+#include "game/TumbleMode.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -39,14 +40,16 @@ void PanelGame::arm(const Ref<Button>& button, const char* name, int32_t prop) {
     // Pressed again while it waits: put it back, and taps count again.
     if (propIcon && propType == prop) {
         play("tap");
-        disarm();
+        putBack();
         gm().canPlay = true;
         return;
     }
     if (!mayUsePowerUp(button)) return;
+    bool charged = tumble() != nullptr;
     play("tap");
     // Another one was waiting: this one takes its place.
-    if (propIcon) disarm();
+    if (propIcon) putBack();
+    armedCharged_ = charged;
     GameObject* first = button ? button->gameObject()->GetChild(0) : nullptr;
     if (!first) throw std::runtime_error(std::string(name) + " has no icon child");
     GameObject* icon = world().Instantiate(*first, gameObject());
@@ -76,6 +79,14 @@ void PanelGame::disarm() {
     if (GameObject* icon = propIcon.get()) world().Destroy(icon);
     propIcon.reset();
     restoreArmedButton();
+}
+
+void PanelGame::putBack() {
+    Button* b = armedButton_.get();
+    TumbleMode* t = tumble();
+    if (armedCharged_ && b && t) t->ReturnCharge(b->gameObject()->name());
+    armedCharged_ = false;
+    disarm();
 }
 
 void PanelGame::restoreArmedButton() {

@@ -84,6 +84,13 @@ bool TumbleMode::TakeCharge(const std::string& button) {
     return true;
 }
 
+void TumbleMode::ReturnCharge(const std::string& button) {
+    int i = TumbleProgress::PowerUpIndex(button);
+    if (i < 0) return;
+    progress_.ReturnCharge(i);
+    RefreshButtons();
+}
+
 void TumbleMode::OnPopped(const BallsEffect& tier) {
     int earned = 0;
     if (!greatBadge.empty() && tier.effectUI == greatBadge) earned = 1;

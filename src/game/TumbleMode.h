@@ -51,6 +51,8 @@ class TumbleMode : public Component {
 
     // A power-up button was pressed: true uses one charge; false plays the refusal sound.
     bool TakeCharge(const std::string& button);
+    // The charge taken for a power-up put back unused.
+    void ReturnCharge(const std::string& button);
     // A cluster popped with the tier given: Great and Excellent earn charges.
     void OnPopped(const BallsEffect& tier);
     // Shows each button's count and a dimmed button without charges (and, out of Tumble,

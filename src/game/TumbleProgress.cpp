@@ -2,6 +2,7 @@
 #include "game/TumbleProgress.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Math.h"
 #include "platform/store/Settings.h"
@@ -69,6 +70,13 @@ bool TumbleProgress::TakeCharge(int powerUp) {
     --charges_[static_cast<size_t>(powerUp)];
     save();
     return true;
+}
+
+void TumbleProgress::ReturnCharge(int powerUp) {
+    if (powerUp < 0 || powerUp >= kPowerUpCount) return;
+    auto& c = charges_[static_cast<size_t>(powerUp)];
+    if (c < std::numeric_limits<int>::max()) ++c;
+    save();
 }
 
 int TumbleProgress::Earn(int count) {

@@ -28,6 +28,8 @@ class TumbleProgress {
     void StartOver();
     // One power-up's charge used; false (nothing changes) when it has none.
     bool TakeCharge(int powerUp);
+    // A charge taken for a power-up that was put back unused.
+    void ReturnCharge(int powerUp);
     // `count` charges to the power-up whose turn it is; the turn passes to the next one.
     // Returns the power-up that got them.
     int Earn(int count);

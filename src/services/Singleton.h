@@ -9,6 +9,7 @@
 #include "platform/core/SetupError.h"
 #include "platform/core/World.h"
 #include "platform/scene/Prefab.h"
+#include "services/PanelEvents.h"
 
 // Base of every panel: one live instance per panel class, found lazily among the scene's
 // objects (inactive ones too), created from "Prefabs/UI/" + class name under
@@ -59,6 +60,7 @@ class Singleton : public Component {
         GameObject* g = Instance()->gameObject();
         g->SetActive(true);
         g->SetAsLastSibling();
+        PanelEvents::Get().shown.Invoke(T::kTypeName);
     }
 
     static void Hide() {

@@ -7,8 +7,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/SetupError.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SetupError.h"
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 #include "services/DelayedActions.h"
+#include "services/PanelEvents.h"
 #include "services/Timer.h"
 #include "ui/GuideMask.h"
 #include "ui/ScreenFlow.h"
@@ -155,6 +156,7 @@ void GameUtil::ShowModal(const std::string& content, std::function<void()> confi
     });
     m->SetActive(true);
     m->SetSiblingIndex(kFront);
+    PanelEvents::Get().shown.Invoke("PopupModal");
 }
 
 std::shared_ptr<Sound> GameUtil::PlayTap() {

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "services/PanelEvents.h"
+
+PanelEvents& PanelEvents::Get() {
+    static PanelEvents events;
+    return events;
+}
