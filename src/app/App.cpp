@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/App.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 
@@ -26,10 +27,12 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlUrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 #include "player/PlayerData.h"
 #include "player/RunRecords.h"
 #include "ui/GameSettings.h"
@@ -60,8 +63,12 @@ void App::AddGameProviders(StateDump& dump) {
             for (auto& r : pg->mLeftBalls)
                 if (Ball* b = r.get()) {
                     Vec3 p = b->gameObject()->position();
-                    out.push_back(
-                        {{"type", static_cast<int>(b->ballType)}, {"x", p.x}, {"y", p.y}});
+                    Vec2 w = Canvas::ToWindow(p.xy() * (1.0f / Canvas::kWorldPerUnit));
+                    out.push_back({{"type", static_cast<int>(b->ballType)},
+                                   {"x", p.x},
+                                   {"y", p.y},
+                                   {"px", std::round(w.x * 100.0f) / 100.0f},
+                                   {"py", std::round(w.y * 100.0f) / 100.0f}});
                 }
         return out;
     });
@@ -200,6 +207,17 @@ ScriptRunner::Hooks App::ScriptHooks(StateDump& dump) {
 
 int App::RunHeadless(const Options& opt, World& world, StateDump& dump, ScriptRunner::Hooks hooks) {
     AudioSystem::InitHeadless(world);
+    // No window, but the layout of one: --window WxH is the screen the game is laid out for,
+    // and the dump's texts are measured with the real font where there is one.
+    Canvas::SetWindow(static_cast<float>(opt.width), static_cast<float>(opt.height));
+    std::unique_ptr<SdlTextCache> fonts = SdlTextCache::ForMeasuring(opt.font);
+    struct FontsDone {
+        ~FontsDone() { TextFit::SetShared(nullptr); }
+    } fontsDone;
+    if (fonts) TextFit::SetShared(fonts.get());
+    hooks.setWindow = [](int w, int h) {
+        Canvas::SetWindow(static_cast<float>(w), static_cast<float>(h));
+    };
     GameStartup::LoadScene(world, opt.scene);
     hooks.runFrame = [&world] {
         world.StepFrames(1);
@@ -234,6 +252,7 @@ int App::RunWindowed(const Options& opt, World& world, StateDump& dump, ScriptRu
         backend.FrameDelay(world.targetFrameRate());
         if (!opt.script.empty()) {
             hooks.runFrame = [&] { return backend.RunFrame(world); };
+            hooks.setWindow = [&](int w, int h) { backend.Resize(w, h); };
             hooks.screenshot = [&](const std::string& file) {
                 backend.RequestScreenshot(file);
                 backend.RunFrame(world);

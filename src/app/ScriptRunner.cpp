@@ -42,6 +42,8 @@ bool count(const std::string& s, long long max, long long& v) {
 
 // Longest wait a script may ask for: every frame of it must still be countable.
 constexpr double kMaxSeconds = INT_MAX / 60.0;
+// Largest window side a script may ask for, in points (far past any screen).
+constexpr long long kMaxWindow = 16384;
 }  // namespace
 
 Vec2 ScriptRunner::CentreOf(const GameObject& obj) {
@@ -144,6 +146,26 @@ bool ScriptRunner::Start(const std::string& line, int lineNo, std::string& outpu
     } else if (cmd == "dump") {
         if (args != 0) return fail("dump takes no arguments");
         output = (hooks_.dump ? hooks_.dump() : std::string("{}")) + "\n";
+    } else if (cmd == "window") {
+        long long ww = 0, wh = 0;
+        if (args != 2 || !count(w[1], kMaxWindow, ww) || !count(w[2], kMaxWindow, wh) || ww < 1 ||
+            wh < 1)
+            return fail("window needs a width and a height in points from 1 to " +
+                        std::to_string(kMaxWindow));
+        if (!hooks_.setWindow)
+            return fail(
+                "window needs the desktop or headless game; a page's size is the browser's");
+        hooks_.setWindow(static_cast<int>(ww), static_cast<int>(wh));
+    } else if (cmd == "insets") {
+        double v[4] = {0, 0, 0, 0};
+        bool ok = args == 4;
+        for (size_t i = 0; ok && i < 4; ++i)
+            ok = number(w[i + 1], v[i]) && v[i] >= 0 && v[i] <= kMaxWindow;
+        if (!ok)
+            return fail("insets needs left, top, right and bottom in points from 0 to " +
+                        std::to_string(kMaxWindow));
+        Canvas::SetInsetsOverride({static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                   static_cast<float>(v[2]), static_cast<float>(v[3])});
     } else if (cmd == "screenshot") {
         if (args != 1) return fail("screenshot needs a file name");
         // Nothing is drawn without a window: a silent skip would pass for a picture taken.

@@ -22,6 +22,9 @@ class ScriptRunner {
         std::function<std::optional<Vec2>(int)> ballPosition;  // canvas point of ball I
         std::function<void(bool)> setNetwork;
         std::function<void(const std::string&)> screenshot;
+        // Resizes the window to W x H points; unset where the window's size is not the game's
+        // to choose (a browser page).
+        std::function<void(int, int)> setWindow;
         std::function<std::string()> dump;
     };
     // Script errors end the run with this exit status.

@@ -1,29 +1,75 @@
 // SPDX-License-Identifier: MIT
 #include "app/StateDump.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ScriptRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 
 const char* const StateDump::kPanelNames[11] = {
     "PanelLoading", "PanelMain",  "PanelGame", "PanelNewLevel", "PanelEnd",    "PanelRevival",
     "PanelAgain",   "PanelPause", "PanelSet",  "PanelGuide",    "PanelRecords"};
 
 namespace {
-void walk(GameObject* g, Json& texts, Json& buttons, Json& centres) {
+Json round2(float v) {
+    return Json(std::round(v * 100.0f) / 100.0f);
+}
+
+// The object's rectangle in window points: the box around its four corners.
+Json windowRect(const GameObject& g) {
+    Vec3 c[4];
+    g.GetWorldCorners(c);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    Camera* cam = Camera::main();
+    for (const Vec3& w : c) {
+        Vec2 s = cam ? cam->WorldToScreenPoint(w) : w.xy() * (1.0f / Canvas::kWorldPerUnit);
+        Vec2 p = Canvas::ToWindow(s);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return Json::array({round2(x0), round2(y0), round2(x1 - x0), round2(y1 - y0)});
+}
+
+void walk(GameObject* g, Json& texts, Json& buttons, Json& centres, Json& widgets) {
     if (!g->activeSelf()) return;
-    if (auto* t = g->GetComponent<Text>()) texts[g->path()] = t->text;
+    if (auto* t = g->GetComponent<Text>()) {
+        texts[g->path()] = t->text;
+        // Set as the renderer sets it, measured in points.
+        Vec3 s = g->lossyScale();
+        float unit = std::sqrt(std::fabs(s.x * s.y)) / Canvas::kWorldPerUnit * Canvas::scale();
+        TextFit::Result set = TextFit::Set(*t, unit, 1.0f, TextFit::Shared());
+        widgets.push_back({{"path", g->path()},
+                           {"kind", "text"},
+                           {"rect", windowRect(*g)},
+                           {"font", round2(set.em * unit)},
+                           {"fits", set.fits}});
+    }
     if (g->GetComponent<Button>()) {
         buttons.push_back(g->path());
         Vec2 c = ScriptRunner::CentreOf(*g);
         centres[g->path()] = {{"x", c.x}, {"y", c.y}};
+        widgets.push_back({{"path", g->path()}, {"kind", "button"}, {"rect", windowRect(*g)}});
     }
-    for (auto* c : g->children()) walk(c, texts, buttons, centres);
+    for (auto* c : g->children()) walk(c, texts, buttons, centres, widgets);
 }
 }  // namespace
+
+Json StateDump::Screen() {
+    Vec2 w = Canvas::window(), c = Canvas::size();
+    Vec4 in = Canvas::insets();
+    return Json{{"window", {round2(w.x), round2(w.y)}},
+                {"canvas", {round2(c.x), round2(c.y)}},
+                {"scale", Json(Canvas::scale())},
+                {"orientation", Canvas::orientation()},
+                {"insets", {round2(in.x), round2(in.y), round2(in.z), round2(in.w)}}};
+}
 
 StateDump::StateDump(World& world) : world_(world) {
     // The first dump's log starts at the start of the program, not at this dump's creation.
@@ -58,8 +104,11 @@ Json StateDump::Build() {
     Json texts = Json::object();
     Json buttons = Json::array();
     Json centres = Json::object();
+    Json widgets = Json::array();
     for (GameObject* r : world_.roots())
-        if (r->GetComponent<Canvas>()) walk(r, texts, buttons, centres);
+        if (r->GetComponent<Canvas>()) walk(r, texts, buttons, centres, widgets);
+    j["screen"] = Screen();
+    j["widgets"] = widgets;
     j["texts"] = texts;
     j["buttons"] = buttons;
     j["buttonCentres"] = centres;

@@ -27,6 +27,8 @@ class StateDump {
     std::string BuildLine() { return Build().dump(-1, ' ', false, Json::error_handler_t::replace); }
 
     static const char* const kPanelNames[11];
+    // The dump's `screen`: window and canvas sizes, scale, orientation and insets.
+    static Json Screen();
 
   private:
     World& world_;

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "app/ScriptRunner.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 struct Host {
@@ -103,4 +105,33 @@ TEST(ScriptRunnerStep, ANewLineDropsWhatIsLeftOfTheOldOne) {
         ++n;
     }
     EXPECT_EQ(n, 2);
+}
+
+TEST(ScriptRunnerStep, WindowAndInsetsChangeTheScreenAndRefuseBadSizes) {
+    Host h;
+    std::pair<int, int> asked{0, 0};
+    h.hooks.setWindow = [&](int w, int hgt) {
+        asked = {w, hgt};
+        Canvas::SetWindow(static_cast<float>(w), static_cast<float>(hgt));
+    };
+    h.runner = std::make_unique<ScriptRunner>(h.world, h.hooks);
+    EXPECT_EQ(h.FramesFor("window 844 390"), 0);
+    EXPECT_EQ(asked, (std::pair{844, 390}));
+    EXPECT_TRUE(Canvas::landscape());
+    EXPECT_EQ(h.FramesFor("insets 0 47 0 34.5"), 0);
+    EXPECT_FLOAT_EQ(Canvas::insets().w, 34.5f);
+    for (const char* bad :
+         {"window", "window 844", "window 0 390", "window 844 -1", "window 844.5 390",
+          "window 99999 390", "window 844 390 1", "insets 1 2 3", "insets -1 0 0 0",
+          "insets 0 0 0 x", "insets 0 0 0 nan"}) {
+        std::string err;
+        EXPECT_EQ(h.FramesFor(bad, nullptr, &err, 4), -1) << bad;
+        EXPECT_EQ(err.rfind("script line 4: ", 0), 0u) << bad << ": " << err;
+    }
+    // A host without a window of its own to size (a browser page) refuses it, saying why.
+    Host page;
+    std::string err;
+    EXPECT_EQ(page.FramesFor("window 390 844", nullptr, &err), -1);
+    EXPECT_NE(err.find("browser"), std::string::npos) << err;
+    ProcessState::ResetAll();
 }

@@ -155,8 +155,9 @@ if compgen -G "/dev/dri/renderD*" > /dev/null || [ -e /dev/nvidia0 ]; then auto_
 scene_checks auto "$auto_renderer"
 scene_checks opengl opengl
 
-# A real click: xdotool presses the mouse on the button of a letterboxed 800 x 600 window, so
-# the window's pointer goes through SDL, the letterbox mapping and the event system.
+# A real click: xdotool presses the mouse on the button of a 600 x 800 window, wider than the
+# reference's shape, so the window's pointer goes through SDL, the canvas's mapping (the canvas
+# grows sideways to 1440 x 1920) and the event system.
 if command -v xdotool > /dev/null; then
     cat > "$work/script2.txt" <<SCRIPT
 frames 240
@@ -165,12 +166,12 @@ frames 2
 quit
 SCRIPT
     DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 120 "$bin" --assets "$src/assets" \
-        --data-dir "$work/data" --scene Scenes/Test/RenderTest --window 800x600 \
+        --data-dir "$work/data" --scene Scenes/Test/RenderTest --window 600x800 \
         --script "$work/script2.txt" > "$work/out2.txt" 2> "$work/err2.txt" &
     game_pid=$!
-    # The canvas point (-270, -750) in an 800 x 600 window: scale 600/1920, bars of 231.25.
-    bx=$(awk 'BEGIN { printf "%d", 231.25 + (540 - 270) * 600 / 1920 }')
-    by=$(awk 'BEGIN { printf "%d", (960 + 750) * 600 / 1920 }')
+    # The canvas point (-270, -750) in a 600 x 800 window: scale 800/1920, no bars.
+    bx=$(awk 'BEGIN { printf "%d", (720 - 270) * 800 / 1920 }')
+    by=$(awk 'BEGIN { printf "%d", (960 + 750) * 800 / 1920 }')
     win=$(DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name ClusterPop | head -1 || true)
     if [ -n "$win" ]; then
         sleep 0.5
@@ -195,14 +196,14 @@ SCRIPT
     fi
     wait "$game_pid" || { echo "FAIL the second run exited with $?"; cat "$work/err2.txt"; failures=$((failures + 1)); }
     if [ -s "$work/real.png" ]; then
-        # Canvas point (120, -750), on the label, in the letterboxed window.
-        lx=$(awk 'BEGIN { printf "%d", 231.25 + (540 + 120) * 600 / 1920 }')
+        # Canvas point (120, -750), on the label.
+        lx=$(awk 'BEGIN { printf "%d", (720 + 120) * 800 / 1920 }')
         got=$(convert "$work/real.png" -format "%[fx:round(255*p{$lx,$by}.r)] %[fx:round(255*p{$lx,$by}.g)] %[fx:round(255*p{$lx,$by}.b)]" info:)
-        [ "$got" = "0 192 0" ] && echo "ok   a real mouse click on the letterboxed window shows the label" \
+        [ "$got" = "0 192 0" ] && echo "ok   a real mouse click on the wider window shows the label" \
             || { echo "FAIL after a real mouse click the label pixel is $got"; failures=$((failures + 1)); }
         bar=$(convert "$work/real.png" -format "%[fx:round(255*p{20,300}.r)] %[fx:round(255*p{20,300}.g)] %[fx:round(255*p{20,300}.b)]" info:)
-        [ "$bar" = "0 0 0" ] && echo "ok   letterbox bar beside the canvas" \
-            || { echo "FAIL the letterbox bar is $bar"; failures=$((failures + 1)); }
+        [ "$bar" = "$bg" ] && echo "ok   no band: the window's edge is the canvas's background" \
+            || { echo "FAIL the window's edge is $bar, not the background $bg"; failures=$((failures + 1)); }
     else
         echo "FAIL no screenshot from the second run"; failures=$((failures + 1))
     fi

@@ -105,16 +105,14 @@ export async function waitForState(page, pred, what, maxFrames = 1800) {
   return d;
 }
 
-// CSS pixel of a canvas point (canvas units, origin at the centre, +Y up) on the page: the
-// 1080 x 1920 canvas letterboxed into the viewport, centred.
+// CSS pixel of a canvas point (canvas units, origin at the centre, +Y up) on the page, by the
+// dump's `screen`: the canvas fills the page, `scale` CSS px to a canvas unit.
 export async function canvasToPage(page, x, y) {
-  return page.evaluate(
-    (cx, cy) => {
-      const w = window.innerWidth, h = window.innerHeight;
-      const s = Math.min(w / 1080, h / 1920);
-      return { x: w / 2 + cx * s, y: h / 2 - cy * s };
-    },
-    x, y);
+  const { screen } = await dump(page);
+  return {
+    x: (x + screen.canvas[0] / 2) * screen.scale,
+    y: (screen.canvas[1] / 2 - y) * screen.scale,
+  };
 }
 
 export const P = "Canvas/PanelsRoot/";

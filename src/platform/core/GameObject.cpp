@@ -240,3 +240,53 @@ Component* GameObject::AddComponentByName(const std::string& typeName) {
     if (!c) return nullptr;
     return AddComponent(std::move(c));
 }
+
+void GameObject::SetAnchors(const Anchors& a) {
+    hasAnchors_ = true;
+    anchors_ = a;
+    laidOut_ = false;
+    applyAnchors();
+}
+
+void GameObject::applyAnchors() {
+    if (!hasAnchors_ || !parent_) return;
+    Vec2 lo = parent_->rectMin();
+    Vec2 hi = lo + parent_->sizeDelta_;
+    if (anchors_.safe) {
+        const GameObject* root = this;
+        while (root->parent_) root = root->parent_;
+        Vec4 in = root->safeInsets_;
+        if (!(in == Vec4{})) {
+            Vec2 rmin = root->rectMin(), rmax = rmin + root->sizeDelta_;
+            Vec3 a = parent_->InverseTransformPoint(
+                root->TransformPoint({rmin.x + in.x, rmin.y + in.w, 0}));
+            Vec3 b = parent_->InverseTransformPoint(
+                root->TransformPoint({rmax.x - in.z, rmax.y - in.y, 0}));
+            lo = {std::max(lo.x, std::min(a.x, b.x)), std::max(lo.y, std::min(a.y, b.y))};
+            hi = {std::min(hi.x, std::max(a.x, b.x)), std::min(hi.y, std::max(a.y, b.y))};
+            hi = {std::max(hi.x, lo.x), std::max(hi.y, lo.y)};
+        }
+    }
+    Vec2 span = hi - lo;
+    Vec2 amin{lo.x + span.x * anchors_.min.x, lo.y + span.y * anchors_.min.y};
+    Vec2 amax{lo.x + span.x * anchors_.max.x, lo.y + span.y * anchors_.max.y};
+    Vec2 inner = amax - amin;
+    Vec2 size = inner + anchors_.size;
+    Vec2 pos{amin.x + inner.x * pivot_.x + anchors_.offset.x,
+             amin.y + inner.y * pivot_.y + anchors_.offset.y};
+    Vec2 placePos = pos, placeSize = size;
+    if (laidOut_) {
+        placePos = anchoredPosition() + (pos - laidPos_);
+        placeSize = sizeDelta_ + (size - laidSize_);
+    }
+    laidPos_ = pos;
+    laidSize_ = size;
+    laidOut_ = true;
+    setAnchoredPosition(placePos);
+    sizeDelta_ = placeSize;
+}
+
+void GameObject::LayoutTree() {
+    applyAnchors();
+    for (GameObject* c : children_) c->LayoutTree();
+}

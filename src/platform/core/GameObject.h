@@ -18,8 +18,12 @@ class World;
 // order), a 2D transform (position, rotation about Z, scale) and a UI rectangle. The World owns
 // it; everyone else holds a Ref<GameObject>.
 //
-// Rectangles are anchored at the parent's pivot point: the anchored position is the local
-// position's x and y, and the rectangle spans sizeDelta around the pivot.
+// A rectangle without anchors sits at the parent's pivot point: the anchored position is the
+// local position's x and y, and the rectangle spans sizeDelta around the pivot. A rectangle
+// with anchors (min and max, 0 to 1 of the parent's rectangle) is placed by the layout: its
+// size is the span between the anchors plus `anchorSize`, its pivot lies at the pivot's share
+// of that span plus `anchorOffset`. A safe rectangle anchors into the part of the parent that
+// lies inside the root's safe area (clear of a notch or a home bar).
 class GameObject : public Object {
   public:
     const std::string& name() const { return name_; }
@@ -80,6 +84,28 @@ class GameObject : public Object {
     void GetWorldCorners(Vec3 out[4]) const;
     // Whether a world point lies inside the rectangle (rotation and scale honoured).
     bool ContainsWorldPoint(Vec2 world) const;
+
+    // --- anchors
+    struct Anchors {
+        Vec2 min{0.5f, 0.5f}, max{0.5f, 0.5f};
+        Vec2 offset{};  // pivot from its place in the anchors' span
+        Vec2 size{};    // added to the anchors' span
+        bool safe = false;
+    };
+    bool hasAnchors() const { return hasAnchors_; }
+    const Anchors& anchors() const { return anchors_; }
+    // Sets the anchors and places the rectangle by them at once.
+    void SetAnchors(const Anchors& a);
+    void ClearAnchors() { hasAnchors_ = false; }
+    // On a root: the edges (left, top, right, bottom, in its own units) that safe rectangles
+    // below it keep clear of.
+    Vec4 safeInsets() const { return safeInsets_; }
+    void setSafeInsets(Vec4 ltrb) { safeInsets_ = ltrb; }
+    // Places this rectangle by its anchors in the parent's current rectangle, then every
+    // descendant (inactive ones too), parents first. A position or size the game has moved
+    // since the last layout keeps its difference from where the layout put it: a panel slid
+    // off screen stays off screen when the window turns.
+    void LayoutTree();
 
     // --- components
     template <class T>
@@ -151,5 +177,11 @@ class GameObject : public Object {
     Vec3 localScale_{1, 1, 1};
     Vec2 sizeDelta_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
+    bool hasAnchors_ = false;
+    bool laidOut_ = false;
+    Anchors anchors_;
+    Vec2 laidPos_{}, laidSize_{};  // where the last layout put the pivot, and the size
+    Vec4 safeInsets_{};
+    void applyAnchors();
     static inline uint64_t transformVersion_ = 0;
 };

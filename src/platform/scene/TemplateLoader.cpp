@@ -76,6 +76,24 @@ void TemplateLoader::applyRect(const Json& r, GameObject* obj, const std::string
         obj->setLocalScale({s.x, s.y, 1});
     }
     if (r.contains("rot")) obj->setLocalRotation(r["rot"].get<float>());
+    // With anchors, "pos" and "size" are offsets from the anchors' span; without, the rect is
+    // centred on the parent's pivot as before.
+    if (r.contains("anchorMin") || r.contains("anchorMax") || r.contains("safe")) {
+        GameObject::Anchors a;
+        if (r.contains("anchorMin")) a.min = readVec2(r["anchorMin"], where + " rect.anchorMin");
+        a.max =
+            r.contains("anchorMax") ? readVec2(r["anchorMax"], where + " rect.anchorMax") : a.min;
+        if (!r.contains("anchorMin")) a.min = a.max;
+        for (float v : {a.min.x, a.min.y, a.max.x, a.max.y})
+            if (!(v >= 0.0f && v <= 1.0f))
+                throw TemplateError(where + ": anchors are shares of the parent, from 0 to 1");
+        if (a.max.x < a.min.x || a.max.y < a.min.y)
+            throw TemplateError(where + ": rect.anchorMax lies below rect.anchorMin");
+        a.offset = obj->anchoredPosition();
+        a.size = r.contains("size") ? obj->sizeDelta() : Vec2{};
+        if (r.contains("safe")) a.safe = r["safe"].get<bool>();
+        obj->SetAnchors(a);
+    }
 }
 
 void TemplateLoader::applyComponents(const Json& list, GameObject* obj, LoadContext& ctx) {
@@ -185,6 +203,8 @@ GameObject* TemplateLoader::Instantiate(const Prefab& prefab, GameObject* parent
     }
     for (auto* o : scope.objs) building().erase(o);
     scope.objs.clear();
+    // Placed in the parent it now has, before anything of it wakes up and reads its rect.
+    root->LayoutTree();
     if (root->activeInHierarchy()) world_.ActivateTree(root);
     return root;
 }
@@ -199,6 +219,12 @@ GameObject* TemplateLoader::cloneTree(const GameObject& src, GameObject* parent)
     obj->setLocalScale(src.localScale());
     obj->setSizeDelta(src.sizeDelta());
     obj->setPivot(src.pivot());
+    obj->hasAnchors_ = src.hasAnchors_;
+    obj->anchors_ = src.anchors_;
+    obj->laidOut_ = src.laidOut_;
+    obj->laidPos_ = src.laidPos_;
+    obj->laidSize_ = src.laidSize_;
+    obj->safeInsets_ = src.safeInsets_;
     for (auto& c : src.components()) obj->AddComponent(c->clone());
     for (auto* ch : src.children()) cloneTree(*ch, obj);
     return obj;
@@ -220,6 +246,8 @@ GameObject* TemplateLoader::Clone(const GameObject& original, GameObject* parent
     finish(root, parent, true);
     for (auto* o : scope.objs) building().erase(o);
     scope.objs.clear();
+    // Placed in the parent it now has, before anything of it wakes up and reads its rect.
+    root->LayoutTree();
     if (root->activeInHierarchy()) world_.ActivateTree(root);
     return root;
 }
@@ -247,6 +275,7 @@ void TemplateLoader::LoadScene(const std::string& source, const Json& scene) {
     g_scope = outer;
     for (auto* o : scope.objs) building().erase(o);
     scope.objs.clear();
+    for (auto* r : roots) r->LayoutTree();
     for (auto* r : roots)
         if (r->activeInHierarchy()) world_.ActivateTree(r);
 }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -15,8 +16,11 @@
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlInputMap.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/TextFit.h"
 
 SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() {
@@ -72,7 +76,7 @@ bool SdlBackend::Init(const SdlOptions& o) {
         Shutdown();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 90, 160);
+    SDL_SetWindowMinimumSize(window_, 120, 120);
     RendererChoice::Inputs inputs = RendererChoice::FromEnvironment();
     int pw = 0, ph = 0;
     SDL_GetWindowSizeInPixels(window_, &pw, &ph);
@@ -125,6 +129,7 @@ bool SdlBackend::Init(const SdlOptions& o) {
         Shutdown();
         return false;
     }
+    TextFit::SetShared(&draw_->textCache());
     updateFit();
     gamepads_.Start();
     lastFrame_ = SDL_GetPerformanceCounter();
@@ -133,6 +138,7 @@ bool SdlBackend::Init(const SdlOptions& o) {
 
 void SdlBackend::Shutdown() {
     gamepads_.Stop();
+    if (draw_) TextFit::SetShared(nullptr);
     draw_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -153,6 +159,15 @@ void SdlBackend::updateFit() {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &dw, &dh);
     fit_ = CanvasFit(ww, wh, dw, dh);
+    // The canvas takes the window's shape; its layout follows before the next event is read.
+    Canvas::SetWindow(static_cast<float>(ww), static_cast<float>(wh));
+}
+
+void SdlBackend::Resize(int w, int h) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, std::max(w, 1), std::max(h, 1));
+    updateFit();
+    needsRedraw_ = true;
 }
 
 void SdlBackend::queuePointer(World& world, int kind, float x, float y) {

@@ -21,8 +21,8 @@ struct SdlOptions {
     std::string title = "ClusterPop";
 };
 
-// The real window: a resizable, high-DPI aware SDL window with the canvas letterboxed into
-// it, mouse and touch turned into one pointer in canvas units, and the renderer.
+// The real window: a resizable, high-DPI aware SDL window that the canvas fills (its shape
+// follows the window's), mouse and touch turned into one pointer in canvas units, and the renderer.
 class SdlBackend {
   public:
     SdlBackend();
@@ -58,6 +58,8 @@ class SdlBackend {
     bool screenshotPending() const { return !screenshotFile_.empty(); }
     void Shutdown();
 
+    // Resizes the window to w x h points (the script's `window`); the layout follows at once.
+    void Resize(int w, int h);
     // The current fit of the canvas into the window.
     const CanvasFit& fit() const { return fit_; }
     bool vsyncActive() const { return vsync_; }

@@ -21,6 +21,7 @@
 #include "platform/ui/ParticleEmitter.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/TextLayout.h"
 
 namespace {
@@ -55,6 +56,7 @@ float unitScale(const Affine2& m) {
 struct SdlRenderer::Pass {
     Affine2 view;
     Affine2 canvasWorld;
+    float pixelsPerPoint = 1;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -112,6 +114,7 @@ bool SdlRenderer::Prepare(World& world, const CanvasFit& fit) {
     };
     auto toDrawable = [&](Vec2 w) { return fit.CanvasToDrawable(toScreen(w)); };
     Pass pass;
+    pass.pixelsPerPoint = fit.pixelRatioY();
     pass.view = Affine2::FromBasis(toDrawable({0, 0}), toDrawable({1, 0}), toDrawable({0, 1}));
 
     std::vector<std::pair<int, GameObject*>> canvases;
@@ -316,16 +319,13 @@ void SdlRenderer::drawText(const Text& txt, const Affine2& world, Pass& pass) {
     Affine2 toPixels = pass.view * world;
     float unit = unitScale(toPixels);
     if (unit <= 1e-4f) return;
-    int px = SdlTextCache::QuantizeSize(txt.fontSize * unit);
-    // Local units per font pixel: the font is drawn at `px` and scaled onto the label.
-    float k = txt.fontSize / static_cast<float>(px);
+    TextFit::Result set = TextFit::Set(txt, unit, pass.pixelsPerPoint, *texts_);
+    int px = set.px;
+    float k = set.k;
     LocalRect r = rectOf(*txt.gameObject());
     bool bold = txt.bold;
-
-    float wrapPx = txt.wrap ? r.w / k : 0;
-    auto lines = TextLayout::Lines(
-        txt.text, wrapPx, [&](const std::string& s) { return texts_->Measure(s, bold, px); });
-    float skip = static_cast<float>(texts_->LineSkip(bold, px)) * k;
+    const auto& lines = set.lines;
+    float skip = set.skip;
     float top = r.y + r.h * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
     int outlinePx = 0;
     if (txt.outlineColor.a > 0 && txt.outlineWidth > 0)

@@ -45,6 +45,8 @@ class SdlRenderer {
     bool Prepare(World& world, const CanvasFit& fit);
     // Sends the recorded list to SDL (clear, background, triangles). Does not present.
     void Replay();
+    // The fonts, for measuring texts elsewhere (the state dump).
+    SdlTextCache& textCache() { return *texts_; }
     // Draw calls of the last replayed frame.
     int drawCalls() const { return drawCalls_; }
 

@@ -23,6 +23,23 @@ constexpr int kMaxFontPixels = 400;
 
 SdlTextCache::~SdlTextCache() {
     Clear();
+    if (ownsTtf_) TTF_Quit();
+}
+
+std::unique_ptr<SdlTextCache> SdlTextCache::ForMeasuring(const std::string& overridePath) {
+    if (TTF_Init() != 0) {
+        Log::Warning(
+            std::string("texts are measured by estimate: the font library cannot start (") +
+            TTF_GetError() + ")");
+        return nullptr;
+    }
+    auto cache = std::make_unique<SdlTextCache>(nullptr);
+    cache->ownsTtf_ = true;
+    if (!cache->Open(overridePath)) {
+        Log::Warning("texts are measured by estimate: no font was found");
+        return nullptr;
+    }
+    return cache;
 }
 
 void SdlTextCache::Clear() {
@@ -134,7 +151,7 @@ float SdlTextCache::Measure(const std::string& text, bool bold, int px) {
         TTF_Font* f = font(bold, px, 0);
         int w = 0, h = 0;
         if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
-        it = widths_.emplace(key, Width{static_cast<float>(w), frame_}).first;
+        it = widths_.emplace(key, KnownWidth{static_cast<float>(w), frame_}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.pixels;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+
+#include "platform/ui/TextFit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -14,7 +17,7 @@ typedef struct _TTF_Font TTF_Font;
 // caches each); widths are kept like lines, so setting the size is rare. Lines are rendered
 // white and tinted when drawn, so a colour or fade change costs nothing; lines not drawn for a
 // while are dropped so counting-up scores do not pile up textures.
-class SdlTextCache {
+class SdlTextCache final : public TextFit::Metrics {
   public:
     struct Line {
         SDL_Texture* texture = nullptr;
@@ -23,7 +26,10 @@ class SdlTextCache {
     };
 
     explicit SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~SdlTextCache();
+    // A cache that only measures (no renderer), with the font library started for it and
+    // stopped with it; null, with a warning, when no font can be opened.
+    static std::unique_ptr<SdlTextCache> ForMeasuring(const std::string& overridePath);
+    ~SdlTextCache() override;
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
@@ -41,7 +47,11 @@ class SdlTextCache {
     static int QuantizeSize(float pixels);
 
     float Measure(const std::string& text, bool bold, int px);
-    int LineSkip(bool bold, int px);
+    int LineSkip(bool bold, int px) override;
+    float Width(const std::string& line, bool bold, int px) override {
+        return Measure(line, bold, px);
+    }
+    int Quantize(float px) const override { return QuantizeSize(px); }
     // A rendered line (outline > 0: its outline only, that many pixels wide); null texture for
     // an empty line.
     const Line* Get(const std::string& text, bool bold, int px, int outline = 0);
@@ -59,19 +69,20 @@ class SdlTextCache {
         TTF_Font* font = nullptr;
         int px = 0, outline = 0;
     };
-    struct Width {
+    struct KnownWidth {
         float pixels = 0;
         long lastUsed = 0;
     };
     TTF_Font* font(bool bold, int px, int outline);
     SDL_Renderer* renderer_;
+    bool ownsTtf_ = false;
     std::string regular_, bold_;
     std::map<std::string, OpenFont> fonts_;  // by file
     // The lookup key of a line or a width, built in key_ (kept, so no allocation per call).
     std::string& keyFor(int px, const char* style, const std::string& text);
     std::string key_;
     std::unordered_map<std::string, Line> lines_;
-    std::unordered_map<std::string, Width> widths_;
+    std::unordered_map<std::string, KnownWidth> widths_;
     std::map<std::pair<bool, int>, int> lineSkips_;
     long frame_ = 0;
     unsigned long generation_ = 0;

@@ -4,10 +4,15 @@
 #include <algorithm>
 
 CanvasFit::CanvasFit(int windowW, int windowH, int drawableW, int drawableH, float canvasW,
-                     float canvasH)
-    : canvasW_(std::max(canvasW, 1.0f)), canvasH_(std::max(canvasH, 1.0f)) {
+                     float canvasH) {
     windowW = std::max(windowW, 1);
     windowH = std::max(windowH, 1);
+    if (canvasW <= 0 || canvasH <= 0) {
+        Vec2 s = Shape(static_cast<float>(windowW), static_cast<float>(windowH));
+        canvasW = s.x, canvasH = s.y;
+    }
+    canvasW_ = std::max(canvasW, 1.0f);
+    canvasH_ = std::max(canvasH, 1.0f);
     drawableW_ = drawableW > 0 ? drawableW : windowW;
     drawableH_ = drawableH > 0 ? drawableH : windowH;
     ratioX_ = static_cast<float>(drawableW_) / static_cast<float>(windowW);
@@ -37,4 +42,15 @@ Vec2 CanvasFit::CanvasToWindow(Vec2 c) const {
 bool CanvasFit::OnCanvas(Vec2 c) const {
     return c.x >= -canvasW_ * 0.5f && c.x <= canvasW_ * 0.5f && c.y >= -canvasH_ * 0.5f &&
            c.y <= canvasH_ * 0.5f;
+}
+
+Vec2 CanvasFit::Shape(float w, float h) {
+    w = std::max(w, 1.0f);
+    h = std::max(h, 1.0f);
+    bool landscape = w > h;
+    float refW = landscape ? 1920.0f : 1080.0f, refH = landscape ? 1080.0f : 1920.0f;
+    float k = std::min(w / refW, h / refH);
+    // The reference's own axis stays exact; the other one takes the window's shape.
+    if (w / refW <= h / refH) return {refW, h / k};
+    return {w / k, refH};
 }

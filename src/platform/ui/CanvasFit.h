@@ -2,8 +2,11 @@
 #pragma once
 #include "platform/core/Math.h"
 
-// Fits the fixed-size canvas into a window of any shape: the largest uniform scale that shows
-// the whole canvas, centred, with bars on the two sides that are left over (letterboxing).
+// Fits the canvas into a window. The game's canvas takes the window's own shape (`Shape`):
+// the reference (1080 x 1920 portrait, 1920 x 1080 landscape) scaled to fit and extended along
+// the other axis, so it fills the window with no bars. A canvas of a given size that is not
+// the window's shape is shown whole at the largest uniform scale, centred, with bars on the
+// sides left over (what tests of the mapping use).
 //
 // Three spaces are involved:
 //   canvas   - canvas units, origin at the canvas centre, +Y up (what Input and the game use);
@@ -14,9 +17,16 @@ class CanvasFit {
   public:
     CanvasFit() = default;
     // Sizes of the window (points) and of its drawable (pixels); a drawable size of 0 means
-    // "same as the window". Sizes under 1 are taken as 1 so the mapping stays invertible.
-    CanvasFit(int windowW, int windowH, int drawableW = 0, int drawableH = 0,
-              float canvasW = 1080.0f, float canvasH = 1920.0f);
+    // "same as the window"; a canvas size of 0 means the window's shape. Sizes under 1 are
+    // taken as 1 so the mapping stays invertible.
+    CanvasFit(int windowW, int windowH, int drawableW = 0, int drawableH = 0, float canvasW = 0,
+              float canvasH = 0);
+
+    // The canvas of a window of w x h points, in canvas units: portrait (w <= h) keeps the
+    // 1080 x 1920 reference whole, landscape the 1920 x 1080 one, and the other axis grows.
+    static Vec2 Shape(float w, float h);
+    float canvasWidth() const { return canvasW_; }
+    float canvasHeight() const { return canvasH_; }
 
     // Drawable pixels per canvas unit.
     float scale() const { return scale_; }

@@ -97,14 +97,15 @@ void Dropdown::Show() {
     float height = itemHeight * static_cast<float>(options_.size()) + 2 * kPadding;
     // Below the control, or above it when the canvas ends first.
     float top = minY;
-    if (top - height < -Canvas::kHeight * 0.5f && maxY + height <= Canvas::kHeight * 0.5f)
+    const Vec2 canvasSize = canvas->sizeDelta();
+    if (top - height < -canvasSize.y * 0.5f && maxY + height <= canvasSize.y * 0.5f)
         top = maxY + height;
     float fontSize = captionText ? captionText->fontSize : itemHeight * 0.45f;
 
     // A transparent blocker over the whole canvas closes the list on a click elsewhere.
     GameObject* root = w.CreateObject("Dropdown List", canvas);
     root->SetAsLastSibling();
-    root->setSizeDelta({Canvas::kWidth, Canvas::kHeight});
+    root->SetAnchors({{0, 0}, {1, 1}, {}, {}, false});
     auto* blockerImage = root->AddComponent<Image>();
     blockerImage->color = {0, 0, 0, 0};
     Ref<Dropdown> me(this);

@@ -24,4 +24,5 @@ void Text::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "outlineColor", outlineColor);
     ctx.read(j, "outlineWidth", outlineWidth);
     ctx.read(j, "wrap", wrap);
+    ctx.read(j, "body", body);
 }

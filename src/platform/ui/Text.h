@@ -16,6 +16,9 @@ class Text final : public Graphic {
     Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
     float outlineWidth = 0;
     bool wrap = false;  // wrap to the rectangle's width
+    // Body text (how-to, dialogs, records rows) is never set under 14 points, other text
+    // under 12 (see TextFit).
+    bool body = false;
 
     Text() { raycastTarget = false; }
     void Deserialize(const Json& j, LoadContext& ctx) override;

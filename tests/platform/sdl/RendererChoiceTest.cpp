@@ -42,16 +42,16 @@ TEST(RendererChoiceTest, SoftwareOnlyWhereOpenGlWouldDrawOnTheCpuOrItIsAskedFor)
     }
 }
 
-TEST(RendererChoiceTest, TheCanvasAreaIsTheLetterboxedPart) {
+TEST(RendererChoiceTest, TheCanvasAreaIsTheWholeWindow) {
+    // The canvas fills the window at every shape: no bars are left undrawn.
     EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(540, 960), 540.0 * 960.0);
-    // A landscape screen shows the portrait canvas between two bars.
-    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(1920, 1080), 1080.0 * 1080.0 * 1080.0 / 1920.0);
-    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(2160, 1920), 1080.0 * 1920.0);
+    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(1920, 1080), 1920.0 * 1080.0);
+    EXPECT_DOUBLE_EQ(RendererChoice::CanvasPixels(2160, 1920), 2160.0 * 1920.0);
     EXPECT_EQ(RendererChoice::CanvasPixels(0, 960), 0);
-    // A 720 x 1280 window and a full 1920 x 1080 screen are still drawn in software, a
-    // 2560 x 1440 screen no longer.
+    // A 720 x 1280 window is still drawn in software; a full 1920 x 1080 screen, now drawn
+    // whole, no longer.
     EXPECT_LT(RendererChoice::CanvasPixels(720, 1280), RendererChoice::kSoftwareMaxPixels);
-    EXPECT_LT(RendererChoice::CanvasPixels(1920, 1080), RendererChoice::kSoftwareMaxPixels);
+    EXPECT_GT(RendererChoice::CanvasPixels(1920, 1080), RendererChoice::kSoftwareMaxPixels);
     EXPECT_GT(RendererChoice::CanvasPixels(2560, 1440), RendererChoice::kSoftwareMaxPixels);
 }
 

@@ -46,6 +46,9 @@ class SdlRendererTest : public WorldFixture {
         WorldFixture::TearDown();
     }
     void open(int w, int h) {
+        renderer.reset();  // a second window in one test replaces the first
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
         sdl = SDL_CreateSoftwareRenderer(surface);
@@ -88,14 +91,18 @@ class SdlRendererTest : public WorldFixture {
     const Rgb bg{16, 32, 64};
 };
 
-TEST_F(SdlRendererTest, LetterboxesTheCanvasWithItsBackground) {
-    open(400, 200);  // far wider than 9:16
-    draw();
-    expectNear(at({0, 0}), bg, "canvas centre");
-    // Left of the canvas is the bar.
-    Vec2 bar = fit.DrawableToCanvas({5, 100});
-    EXPECT_LT(bar.x, -540);
-    expectNear(at(bar), {0, 0, 0}, "bar");
+TEST_F(SdlRendererTest, TheCanvasAndItsBackgroundFillTheWholeWindow) {
+    for (auto [w, h] : {std::pair{400, 200}, std::pair{200, 480}}) {
+        open(w, h);  // far wider, then far taller than 9:16
+        draw();
+        expectNear(at({0, 0}), bg, "canvas centre");
+        // Where the bars of a letterbox would be is canvas, drawn with its background.
+        for (Vec2 corner : {Vec2{1, 1}, Vec2{w - 2.0f, h - 2.0f}}) {
+            Vec2 c = fit.DrawableToCanvas(corner);
+            EXPECT_TRUE(std::abs(c.x) > 540 || std::abs(c.y) > 960) << "a window edge";
+            expectNear(at(c), bg, "window edge");
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, LaterSiblingsDrawOnTopAndInactiveOnesNot) {

@@ -15,9 +15,10 @@ struct FitCase {
 
 class CanvasFitCases : public ::testing::TestWithParam<FitCase> {};
 
+// A canvas of a fixed size that is not the window's shape is shown whole, between bars.
 TEST_P(CanvasFitCases, LetterboxesAndMapsBothWays) {
     const FitCase& c = GetParam();
-    CanvasFit fit(c.ww, c.wh, c.dw, c.dh);
+    CanvasFit fit(c.ww, c.wh, c.dw, c.dh, 1080, 1920);
     EXPECT_NEAR(fit.scale(), c.scale, 1e-4f);
     EXPECT_NEAR(fit.viewportX(), c.vx, 1e-3f);
     EXPECT_NEAR(fit.viewportY(), c.vy, 1e-3f);
@@ -72,7 +73,7 @@ TEST(CanvasFit, HighDpiWindowPointsCoverSeveralPixels) {
 }
 
 TEST(CanvasFit, PointsOnTheBarsAreOffTheCanvas) {
-    CanvasFit fit(1000, 960);  // 230-pixel bars left and right
+    CanvasFit fit(1000, 960, 0, 0, 1080, 1920);  // 230-pixel bars left and right
     EXPECT_FALSE(fit.OnCanvas(fit.WindowToCanvas({100, 480})));
     EXPECT_FALSE(fit.OnCanvas(fit.WindowToCanvas({900, 480})));
     EXPECT_TRUE(fit.OnCanvas(fit.WindowToCanvas({240, 480})));
@@ -80,6 +81,48 @@ TEST(CanvasFit, PointsOnTheBarsAreOffTheCanvas) {
     // A click on the left bar is left of the canvas's edge, not clamped onto it.
     EXPECT_LT(fit.WindowToCanvas({100, 480}).x, -540);
 }
+
+// The game's canvas takes the window's shape: the reference of the orientation fits, the
+// other axis grows, and the canvas covers the drawable exactly (no bars) at any aspect.
+struct ShapeCase {
+    int ww, wh;
+    float cw, ch;  // canvas units
+};
+class CanvasShapeCases : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CanvasShapeCases, FillsTheWindowWithTheReferenceWhole) {
+    const ShapeCase& c = GetParam();
+    Vec2 s = CanvasFit::Shape(static_cast<float>(c.ww), static_cast<float>(c.wh));
+    EXPECT_NEAR(s.x, c.cw, 0.05f);
+    EXPECT_NEAR(s.y, c.ch, 0.05f);
+    bool landscape = c.ww > c.wh;
+    EXPECT_GE(s.x, landscape ? 1920.0f - 1e-3f : 1080.0f - 1e-3f);
+    EXPECT_GE(s.y, landscape ? 1080.0f - 1e-3f : 1920.0f - 1e-3f);
+    CanvasFit fit(c.ww, c.wh, c.ww * 3, c.wh * 3);
+    EXPECT_NEAR(fit.viewportX(), 0, 1e-3f);
+    EXPECT_NEAR(fit.viewportY(), 0, 1e-3f);
+    EXPECT_NEAR(fit.viewportW(), c.ww * 3.0f, 0.05f);
+    EXPECT_NEAR(fit.viewportH(), c.wh * 3.0f, 0.05f);
+    // The window's corners are the canvas's corners.
+    Vec2 tl = fit.WindowToCanvas({0, 0});
+    EXPECT_NEAR(tl.x, -s.x / 2, 0.05f);
+    EXPECT_NEAR(tl.y, s.y / 2, 0.05f);
+    Vec2 br = fit.WindowToCanvas({static_cast<float>(c.ww), static_cast<float>(c.wh)});
+    EXPECT_NEAR(br.x, s.x / 2, 0.05f);
+    EXPECT_NEAR(br.y, -s.y / 2, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CanvasShapeCases,
+    ::testing::Values(ShapeCase{540, 960, 1080, 1920},          // the reference's shape
+                      ShapeCase{390, 844, 1080, 2337.23f},      // phone: taller
+                      ShapeCase{768, 1024, 1440, 1920},         // tablet: wider
+                      ShapeCase{844, 390, 2337.23f, 1080},      // phone on its side
+                      ShapeCase{1280, 720, 1920, 1080},         // desktop 16:9
+                      ShapeCase{900, 2100, 1080, 2520},         // 9:21
+                      ShapeCase{2100, 900, 2520, 1080},         // 21:9
+                      ShapeCase{1000, 1000, 1920, 1920},        // square: portrait, wider
+                      ShapeCase{1001, 1000, 1920, 1918.08f}));  // just wider than tall
 
 TEST(CanvasFit, DegenerateWindowStaysFinite) {
     for (auto [w, h] : {std::pair{0, 0}, std::pair{0, 960}, std::pair{-5, 100}}) {
