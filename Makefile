@@ -31,8 +31,12 @@ run: game
 package: game
 	cd $(BUILD_DIR) && cpack -G DEB
 
-test: build web
-	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+# Quiet: one line per build step and per test group, each failure's own output, and a summary
+# naming the full logs (under $(BUILD_DIR)/logs and $(BUILD_DIR)/Testing/test.log).
+test: deps
+	@bash tools/quietly.sh build $(BUILD_DIR)/logs/build.log $(MAKE) --no-print-directory build
+	@bash tools/quietly.sh web $(BUILD_DIR)/logs/web.log $(MAKE) --no-print-directory web
+	@python3 tools/run-tests.py $(BUILD_DIR) -j$(JOBS)
 
 # The browser build (emscripten, installed when missing as root) into $(WEB_DIR)/site.
 web: configure
