@@ -22,9 +22,9 @@ fail() {
 }
 deb=$(ls "$work"/pkg/*.deb)
 dpkg-deb -c "$deb" | awk '{print $NF}' > "$work/list"
-for path in ./usr/bin/clusterpop ./usr/share/clusterpop/Scenes/Main.json \
-    ./usr/share/clusterpop/levels.csv ./usr/share/clusterpop/Sprites/gen/ball_blue.png \
-    ./usr/share/clusterpop/Sounds/bgm.wav ./usr/share/applications/clusterpop.desktop \
+for path in ./usr/games/clusterpop ./usr/share/games/clusterpop/Scenes/Main.json \
+    ./usr/share/games/clusterpop/levels.csv ./usr/share/games/clusterpop/Sprites/gen/ball_blue.png \
+    ./usr/share/games/clusterpop/Sounds/bgm.wav ./usr/share/applications/clusterpop.desktop \
     ./usr/share/metainfo/com.example.ClusterPop.metainfo.xml; do
     grep -qx "$path" "$work/list" || fail "$path is not in the package"
 done
@@ -32,6 +32,9 @@ for size in 16 24 32 48 64 128 256 512; do
     grep -qx "./usr/share/icons/hicolor/${size}x${size}/apps/clusterpop.png" "$work/list" ||
         fail "no ${size}x${size} icon"
 done
+if grep -q '/Test/' "$work/list"; then
+    fail "the package ships test scenes: $(grep '/Test/' "$work/list" | head -3)"
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 libbox2d fonts-dejavu-core; do
     grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib: $depends"
@@ -45,7 +48,7 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/com.example.Cluste
     cat "$work/appstream.log"
     fail "AppStream metadata does not validate"
 }
-if readelf -S "$work/root/usr/bin/clusterpop" | grep -q '\.debug_\|\.symtab'; then
+if readelf -S "$work/root/usr/games/clusterpop" | grep -q '\.debug_\|\.symtab'; then
     fail "the installed binary is not stripped"
 fi
 
@@ -56,9 +59,9 @@ play() {
     (cd "$work/elsewhere" && printf 'frames 240\ndump\nquit\n' |
         env -u CLUSTERPOP_ASSETS HOME="$work/home" "$exe" --headless --script - --data-dir "$data")
 }
-out=$(play "$work/root/usr/bin/clusterpop" "$work/data1") || fail "the installed game failed: $out"
+out=$(play "$work/root/usr/games/clusterpop" "$work/data1") || fail "the installed game failed: $out"
 grep -q '"PanelMain":"shown"' <<< "$out" || fail "the installed game shows no menu: $out"
 mv "$work/root/usr" "$work/moved"
-out=$(play "$work/moved/bin/clusterpop" "$work/data2") || fail "the moved game failed: $out"
+out=$(play "$work/moved/games/clusterpop" "$work/data2") || fail "the moved game failed: $out"
 grep -q '"PanelMain":"shown"' <<< "$out" || fail "the moved game shows no menu: $out"
 echo "package: $(basename "$deb"), $(wc -l < "$work/list") entries, $(du -k "$deb" | cut -f1) KiB; installed and moved game start"

@@ -15,6 +15,11 @@ inline std::filesystem::path shippedAssets() {
     return std::filesystem::path(CLUSTERPOP_SOURCE_DIR) / "assets";
 }
 
+// The sprites and sounds the build generates, in the build folder.
+inline std::filesystem::path generatedAssets() {
+    return std::filesystem::path(CLUSTERPOP_BINARY_DIR) / "generated";
+}
+
 // A whole file's bytes (empty when it cannot be read).
 inline std::vector<unsigned char> readFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The sprite generator's output, as the build leaves it in the assets folder.
+// The sprite generator's output, as the build leaves it in its generated folder.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -18,11 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path AssetsRoot() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS")) return env;
-    return fs::path(CLUSTERPOP_SOURCE_DIR) / "assets";
-}
 
 uint32_t BigEndian32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -126,7 +121,7 @@ TEST(GenArtTest, EverySpriteIsAnRgbaPngOfItsSize) {
     for (const SpriteSize& sprite : kSprites) {
         SCOPED_TRACE(sprite.name);
         std::vector<unsigned char> data =
-            readFileBytes(AssetsRoot() / "Sprites/gen" / (std::string(sprite.name) + ".png"));
+            readFileBytes(generatedAssets() / "Sprites/gen" / (std::string(sprite.name) + ".png"));
         ASSERT_GE(data.size(), 33u);
         const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         EXPECT_TRUE(std::equal(signature, signature + 8, data.begin()));
@@ -144,7 +139,7 @@ TEST(GenArtTest, BallColoursDifferInHueAndLightness) {
     std::vector<HueLuma> colours;
     for (const char* name : names) {
         colours.push_back(
-            MeanBallColour(AssetsRoot() / "Sprites/gen" / (std::string(name) + ".png")));
+            MeanBallColour(generatedAssets() / "Sprites/gen" / (std::string(name) + ".png")));
         ASSERT_GE(colours.back().luma, 0) << name;
     }
     // Far apart in hue for everyone, and in lightness as well, so a player who cannot tell

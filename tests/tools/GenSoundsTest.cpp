@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The sound synthesiser's output, as the build leaves it in the assets folder.
+// The sound synthesiser's output, as the build leaves it in its generated folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path SoundsDir() {
-    if (const char* env = std::getenv("CLUSTERPOP_ASSETS")) return fs::path(env) / "Sounds";
-    return fs::path(CLUSTERPOP_SOURCE_DIR) / "assets/Sounds";
+    return generatedAssets() / "Sounds";
 }
 
 uint32_t Le32(const unsigned char* p) {

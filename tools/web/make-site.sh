@@ -11,7 +11,7 @@ game="$1"
 site="$2"
 theme="#000000"  # the bars beside the letterboxed canvas
 sky="#161a3d"    # the night sky of the board, behind the icons
-sprites="$root/assets/Sprites/gen"
+sprites="$game/packed/assets/Sprites/gen"  # the generated sprites, as packed for the site
 tmp="$site.tmp"
 rm -rf "$tmp"
 mkdir -p "$tmp"

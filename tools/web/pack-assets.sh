@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The resources the web site ships, in OUT/assets and OUT/fonts:
 #   tools/web/pack-assets.sh OUT [DESKTOP_BUILD_DIR]      (default: build)
-# The desktop's assets folder (generated sprites and sounds included: the desktop build's asset
-# step must have run) in the forms that keep the first download small:
+# The checkout's assets folder with the desktop build's generated sprites and sounds
+# (DESKTOP_BUILD_DIR/generated: the desktop build's asset step must have run), in the forms
+# that keep the first download small:
 # - sounds: mono IMA ADPCM by clusterpop-web-sounds, at 22,050 Hz where a sound holds next to
 #   nothing above 9.9 kHz (an eighth of the 16-bit 44.1 kHz files), else at its own rate (a
 #   quarter); the game's own loader decodes them, on the desktop too;
@@ -17,8 +18,9 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$1"
 desktop="${2:-$root/build}"
 src="$root/assets"
+gen="$desktop/generated"
 sounds_tool="$desktop/tools/clusterpop-web-sounds"
-[ -f "$src/Sounds/bgm.wav" ] && [ -d "$src/Sprites/gen" ] || {
+[ -f "$gen/Sounds/bgm.wav" ] && [ -d "$gen/Sprites/gen" ] || {
     echo "web: the generated sprites and sounds are missing; build the desktop first (make build)" >&2
     exit 1
 }
@@ -29,8 +31,11 @@ sounds_tool="$desktop/tools/clusterpop-web-sounds"
 rm -rf "$out.tmp"
 mkdir -p "$out.tmp/fonts"
 cp -r "$src" "$out.tmp/assets"
-rm -rf "$out.tmp/assets/Sounds"
-"$sounds_tool" "$src/Sounds" "$out.tmp/assets/Sounds"
+# Generated files left in the checkout by an older build are replaced by this build's.
+rm -rf "$out.tmp/assets/Sounds" "$out.tmp/assets/Sprites/gen"
+mkdir -p "$out.tmp/assets/Sprites"
+cp -r "$gen/Sprites/gen" "$out.tmp/assets/Sprites/gen"
+"$sounds_tool" "$gen/Sounds" "$out.tmp/assets/Sounds"
 
 while IFS= read -r -d '' png; do
     alpha=""

@@ -21,13 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 struct Cache {
     fs::path root;
+    fs::path generated;
     std::map<std::string, std::shared_ptr<Prefab>> prefabs;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, std::shared_ptr<Material>> materials;
     std::set<std::string> reported;
 };
 Cache& cache() {
-    static Cache c{Resources::DefaultRoot(), {}, {}, {}, {}};
+    static Cache c{Resources::DefaultRoot(), Resources::DefaultGeneratedRoot(), {}, {}, {}, {}};
     return c;
 }
 
@@ -39,25 +40,63 @@ std::optional<std::string> readFile(const fs::path& p) {
     return ss.str();
 }
 
+fs::path executablePath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    buf[n] = 0;
+    return fs::path(buf);
+}
+
+// Whether `file`, links followed, lies inside `root`.
+bool insideRoot(const fs::path& file, const fs::path& root) {
+    std::error_code ec;
+    fs::path real = fs::canonical(file, ec);
+    if (ec) return false;
+    fs::path base = fs::canonical(root, ec);
+    if (ec || base.empty()) return false;
+    auto it = real.begin();
+    for (auto r = base.begin(); r != base.end(); ++r, ++it)
+        if (it == real.end() || *it != *r) return false;
+    return true;
+}
+
 }  // namespace
 
 fs::path Resources::DefaultRoot() {
     if (const char* env = std::getenv("CLUSTERPOP_ASSETS"); env && *env) return fs::path(env);
     // Beside the executable first, so an installed or moved game runs from any folder: the
-    // installed tree (bin/ and share/clusterpop/), then a checkout's assets above its build.
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
-        buf[n] = 0;
-        fs::path exe(buf);
-        fs::path installed = exe.parent_path().parent_path() / "share" / "clusterpop";
-        if (fs::exists(installed / "Scenes")) return installed;
+    // installed tree (games/ and share/games/clusterpop/, or bin/ and share/clusterpop/), then
+    // a checkout's assets above its build.
+    if (fs::path exe = executablePath(); !exe.empty()) {
+        fs::path prefix = exe.parent_path().parent_path();
+        for (fs::path installed :
+             {prefix / "share" / "games" / "clusterpop", prefix / "share" / "clusterpop"})
+            if (fs::exists(installed / "Scenes")) return installed;
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
              dir = dir.parent_path())
             if (fs::exists(dir / "assets" / "Scenes")) return dir / "assets";
     }
-    if (fs::exists("assets/Scenes")) return fs::absolute("assets");
     return fs::absolute("assets");
+}
+
+fs::path Resources::DefaultGeneratedRoot() {
+    fs::path exe = executablePath();
+    if (exe.empty()) return {};
+    std::error_code ec;
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path())
+        if (fs::exists(dir / "CMakeCache.txt", ec) && fs::is_directory(dir / "generated", ec))
+            return dir / "generated";
+    return {};
+}
+
+void Resources::SetGeneratedRoot(const fs::path& dir) {
+    ClearCache();
+    cache().generated = dir;
+}
+const fs::path& Resources::GeneratedRoot() {
+    return cache().generated;
 }
 
 void Resources::SetRoot(const fs::path& dir) {
@@ -84,24 +123,21 @@ void Resources::CheckPath(const std::string& path) {
 std::optional<fs::path> Resources::Resolve(const std::string& path,
                                            std::initializer_list<const char*> exts) {
     CheckPath(path);
-    for (const char* ext : exts) {
-        fs::path p = Root() / (path + ext);
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) continue;
-        // The lexical check above cannot see symlinks: one inside the folder may point anywhere
-        // on the machine. What is read must lie inside the folder once links are followed.
-        fs::path real = fs::canonical(p, ec);
-        fs::path root = ec ? fs::path() : fs::canonical(Root(), ec);
-        auto [r, rEnd] = std::pair{root.begin(), root.end()};
-        bool inside = !ec && !root.empty();
-        auto it = real.begin();
-        for (; inside && r != rEnd; ++r, ++it)
-            if (it == real.end() || *it != *r) inside = false;
-        if (!inside)
-            throw ResourcePathError("resource path '" + path +
-                                    "' is refused: it leads out of the assets folder through a "
-                                    "link");
-        return p;
+    for (const fs::path* root : {&Root(), &GeneratedRoot()}) {
+        if (root->empty()) continue;
+        for (const char* ext : exts) {
+            fs::path p = *root / (path + ext);
+            std::error_code ec;
+            if (!fs::is_regular_file(p, ec)) continue;
+            // The lexical check above cannot see symlinks: one inside the folder may point
+            // anywhere on the machine. What is read must lie inside its folder once links are
+            // followed.
+            if (!insideRoot(p, *root))
+                throw ResourcePathError("resource path '" + path +
+                                        "' is refused: it leads out of the assets folder "
+                                        "through a link");
+            return p;
+        }
     }
     return std::nullopt;
 }

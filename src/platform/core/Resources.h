@@ -20,6 +20,10 @@ class ResourcePathError : public std::runtime_error {
 // <root>/Prefabs/UI/PanelGame.json, "Sounds/tap" is <root>/Sounds/tap.wav, "langs" is
 // <root>/langs.csv. Paths with "..", a leading '/' or a drive are refused with an error.
 // Loaded assets are cached by path.
+// A path not under the root is looked up under the generated root next: the build folder's
+// `generated` folder, where the build draws the sprites and synthesises the sounds, so the
+// checkout holds only what is written by hand. An installed tree has everything in one folder
+// and no generated root.
 class Resources {
   public:
     static void SetRoot(const std::filesystem::path& dir);
@@ -27,6 +31,11 @@ class Resources {
     // Root from $CLUSTERPOP_ASSETS, else found from the executable's place (an installed
     // tree's share/clusterpop, a checkout's assets above the build folder), else ./assets.
     static std::filesystem::path DefaultRoot();
+    static void SetGeneratedRoot(const std::filesystem::path& dir);  // empty: none
+    static const std::filesystem::path& GeneratedRoot();
+    // The `generated` folder of the build the executable lies in (the nearest folder above it
+    // with a CMakeCache.txt and a `generated` folder), else none.
+    static std::filesystem::path DefaultGeneratedRoot();
 
     // The file for a resource path with one of the given extensions, if it exists.
     static std::optional<std::filesystem::path> Resolve(const std::string& path,

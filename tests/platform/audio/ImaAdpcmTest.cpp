@@ -15,6 +15,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ImaAdpcm.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -99,8 +100,7 @@ std::string readFile(const fs::path& p) {
 }
 
 fs::path soundsDir() {
-    const char* a = std::getenv("CLUSTERPOP_ASSETS");
-    return fs::path(a ? a : CLUSTERPOP_SOURCE_DIR "/assets") / "Sounds";
+    return generatedAssets() / "Sounds";
 }
 }  // namespace
 
