@@ -2,6 +2,7 @@
 #include "player/DateTime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -116,6 +117,13 @@ DateTime DateTime::AddMonths(int months) const {
     if (year < 1 || year > 9999) throw std::out_of_range("date-time out of range");
     int day = std::min(c.day, DaysInMonth(year, month));
     return FromCivil(year, month, day, 0, 0, 0, kind).AddTicks(timeOfDay(ticks));
+}
+
+DateTime DateTime::UtcNow() {
+    using namespace std::chrono;
+    int64_t sinceEpoch =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() * 10;
+    return {clampTicks(sinceEpoch + kUnixEpochTicks), Kind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {

@@ -22,6 +22,9 @@ struct DateTime {
 
     // 0001-01-01 00:00:00, unspecified.
     static DateTime MinValue() { return {}; }
+    // The device's real clock, in UTC (not the game's server time, which is anchored only when
+    // a server gives it).
+    static DateTime UtcNow();
     // Out-of-range fields throw std::out_of_range.
     static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0,
                               int second = 0, Kind kind = Kind::Unspecified);

@@ -28,8 +28,8 @@ void PanelAgain::OnEnable() {
     PanelGame* game = PanelGame::Instance();
     if (game && game->curLvData)
         if (Text* t = targetScore.get()) t->text = std::to_string(game->curLvData->Target_Score());
-    if (Text* t = curScore.get())
-        t->text = std::to_string(game ? game->RunningScore() : PlayerData::I().ScoreTemp());
+    shownScore_ = game ? game->RunningScore() : PlayerData::I().ScoreTemp();
+    if (Text* t = curScore.get()) t->text = std::to_string(shownScore_);
     AudioManager::Main()->PlayNewSound("fail2", false, false, nullptr);
 }
 
@@ -37,9 +37,12 @@ void PanelAgain::ResetGame() {
     // The run's record and the fresh start are one change.
     SettingsBatch batch;
     if (PanelGame* game = PanelGame::Instance()) {
-        // Starting over ends the run: its record is the level it failed and what it had banked.
+        // Starting over ends the run: its record is the level it failed and the score this
+        // card showed.
+        PanelAgain* card = Instance();
         if (!game->tumble() && game->curLvData)
-            RunRecords::EndRun(game->curLvData->Level(), game->BankedScore());
+            RunRecords::EndRun(game->curLvData->Level(),
+                               card ? card->shownScore() : game->RunningScore());
         game->StartOver();
     } else {
         PlayerData::I().SetProgress(0, 0);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Ref.h"
 #include "services/Singleton.h"
 
@@ -20,6 +22,10 @@ class PanelAgain : public Singleton<PanelAgain> {
     void OnEnable() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
+    // The score the card shows, which the run's record keeps.
+    int32_t shownScore() const { return shownScore_; }
+
   private:
     static void ResetGame();
+    int32_t shownScore_ = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/PanelRecords.h"
 
+#include <cstdio>
 #include <string>
 
 #include "localisation/i18n.h"
@@ -21,6 +22,20 @@ void setText(GameObject* row, const char* child, const std::string& text) {
 }
 }  // namespace
 
+std::string PanelRecords::ShownDate(const std::string& stored) {
+    auto when = RunRecords::ReadStamp(stored);
+    if (!when) return "-";
+    DateTime local = when->ToLocalTime();
+    // Earlier versions dated runs by a clock that was never set: 1 January 1970.
+    if (local.Year() < 2000) return "-";
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", local.Hour(), local.Minute());
+    std::string date =
+        i18n::t("record_date", std::to_string(local.Day()),
+                i18n::t("month" + std::to_string(local.Month())), std::to_string(local.Year()));
+    return i18n::t("record_when", date, time);
+}
+
 void PanelRecords::Start() {
     if (Button* b = close.get())
         b->AddListener([] {
@@ -38,7 +53,7 @@ void PanelRecords::OnEnable() {
     if (Text* t = bestLevel.get())
         t->text = any ? i18n::t("level_n", std::to_string(best.level)) : "-";
     if (Text* t = bestScore.get()) t->text = any ? std::to_string(best.score) : "-";
-    if (Text* t = bestDate.get()) t->text = any ? best.date : "";
+    if (Text* t = bestDate.get()) t->text = any ? ShownDate(best.date) : "";
     GameObject* list = rows.get();
     if (!list) return;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -50,7 +65,7 @@ void PanelRecords::OnEnable() {
         setText(row, "rank", std::to_string(i + 1));
         setText(row, "level", i18n::t("level_n", std::to_string(r.level)));
         setText(row, "score", std::to_string(r.score));
-        setText(row, "date", r.date);
+        setText(row, "date", ShownDate(r.date));
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -10,7 +11,7 @@ class GameObject;
 class Text;
 
 // The records, opened from the main menu: the best run (the highest level reached, with its
-// banked score and date) and the ten best runs, best first.
+// score and date) and the ten best runs, best first.
 class PanelRecords : public Singleton<PanelRecords> {
     CP_COMPONENT(PanelRecords)
   public:
@@ -20,6 +21,10 @@ class PanelRecords : public Singleton<PanelRecords> {
     Ref<GameObject> rows;   // row1 ... row10, each with rank, level, score and date labels
     Ref<GameObject> empty;  // shown while there is no run yet
     Ref<Button> close;
+
+    // A run's stored date as the player reads it: local time, in the current language's
+    // format; "-" when it cannot be read or is the unset clock's 1970 of earlier versions.
+    static std::string ShownDate(const std::string& stored);
 
     void Start() override;
     void OnEnable() override;
