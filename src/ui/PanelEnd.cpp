@@ -41,15 +41,18 @@ void PanelEnd::OnEnable() {
     PanelGame* game = PanelGame::Instance();
     stars_ = 0;
     if (game) {
-        // Shown once the win is stored: the banked score is the new total.
+        // Shown once the win is stored: the banked score is the new total, and the bonus is
+        // part of it. The level's own points are the rest, so before + points + bonus = total.
         int32_t start = game->levelStartScore();
         int32_t total = game->BankedScore();
-        int32_t points = total - start;
+        int32_t gained = total - start;
+        int32_t bonus = std::clamp(game->remainBallsScore, 0, std::max(gained, 0));
         int32_t needed = game->curLvData ? game->curLvData->Target_Score() - start : 0;
-        stars_ = StarsFor(points, needed);
-        if (Text* t = levelScore.get()) t->text = std::to_string(points);
+        stars_ = StarsFor(gained, needed);
+        if (Text* t = startScore.get()) t->text = std::to_string(start);
+        if (Text* t = levelScore.get()) t->text = std::to_string(gained - bonus);
         if (Text* t = remainBallsCount.get()) t->text = std::to_string(game->remainBallsCount);
-        if (Text* t = remainBallsScore.get()) t->text = std::to_string(game->remainBallsScore);
+        if (Text* t = remainBallsScore.get()) t->text = std::to_string(bonus);
         if (Text* t = totalScore.get()) t->text = std::to_string(total);
     }
     shownFor_ = 0;
@@ -78,6 +81,7 @@ void PanelEnd::Update() {
 }
 
 void PanelEnd::Deserialize(const Json& j, LoadContext& ctx) {
+    ctx.read(j, "startScore", startScore);
     ctx.read(j, "levelScore", levelScore);
     ctx.read(j, "remainBallsCount", remainBallsCount);
     ctx.read(j, "remainBallsScore", remainBallsScore);

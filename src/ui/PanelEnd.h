@@ -10,11 +10,13 @@ class Button;
 class Image;
 class Text;
 
-// The won-level card: what the level scored, the balls left and their bonus, the new total,
-// one to three stars by how far the level's points went past what it needed, and the way on.
+// The won-level card, in rows that add up: the total before the level, what its pops and
+// power-ups scored, the balls left and their bonus, and the new total; one to three stars by
+// how far the level's gain went past what it needed, and the way on.
 class PanelEnd : public Singleton<PanelEnd> {
     CP_COMPONENT(PanelEnd)
   public:
+    Ref<Text> startScore;
     Ref<Text> levelScore;
     Ref<Text> remainBallsCount;
     Ref<Text> remainBallsScore;

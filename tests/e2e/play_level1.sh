@@ -90,6 +90,11 @@ if expected >= target:
     assert texts["Canvas/PanelsRoot/PanelEnd/card/remainBallsCountRow/remainBallsCount"] == str(left), texts
     assert texts["Canvas/PanelsRoot/PanelEnd/card/remainBallsScoreRow/remainBallsScore"] == str(bonus(left))
     assert texts["Canvas/PanelsRoot/PanelEnd/card/header/title"] == "Level Complete!"
+    # The card's rows add up: the total before, the level's own points, the bonus, the total.
+    row = lambda name: int(texts["Canvas/PanelsRoot/PanelEnd/card/%sRow/%s" % (name, name)])
+    assert row("startScore") == 0 and row("levelScore") == expected - bonus(left), texts
+    assert row("startScore") + row("levelScore") + row("remainBallsScore") == row("totalScore") \
+        == expected, texts
     d = g.run("frames 100")
     assert d["texts"]["Canvas/PanelsRoot/PanelGame/Top/ScoreBox/mNowAmount"] == str(expected), "counted up"
     d = g.run("click Canvas/PanelsRoot/PanelEnd/card/btnNextLevel", "frames 2")

@@ -140,9 +140,10 @@ void PuzzleFixture::writeTemplates() {
                R"({"name": "PanelEnd", "rect": {"size": [1080, 1920]},
         "components": [{"type": "Image"}, {"type": "PanelEnd", "remainBallsCount": "@remainBallsCount",
           "remainBallsScore": "@remainBallsScore", "btnNextLevel": "@btnNextLevel",
-          "levelScore": "@levelScore", "totalScore": "@totalScore",
+          "startScore": "@startScore", "levelScore": "@levelScore", "totalScore": "@totalScore",
           "star1": "@stars/star1", "star2": "@stars/star2", "star3": "@stars/star3"}],
-        "children": [{"name": "levelScore", "components": [{"type": "Text"}]},
+        "children": [{"name": "startScore", "components": [{"type": "Text"}]},
+                     {"name": "levelScore", "components": [{"type": "Text"}]},
                      {"name": "totalScore", "components": [{"type": "Text"}]},
                      {"name": "stars", "children": [
                        {"name": "star1", "components": [{"type": "Image"}]},

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <string>
+#include <vector>
+
 #include "game/PuzzleFixture.h"
 #include "platform/ui/Image.h"
 #include "ui/PanelEnd.h"
@@ -12,6 +15,10 @@ class PanelEndTest : public PuzzleFixture {
         row(1, 500, 0, "a");
         row(2, 1500, 0, "b");
         row(3, 99999, 0, "a");
+        layout("c", {"BBRG"});
+        row(4, 100, 0, "c");
+        layout("d", {"BBRGG"});
+        row(5, 100, 0, "d");
     }
     // Plays the stored level to its end, which is a win here.
     void winLevel() {
@@ -59,7 +66,8 @@ TEST_F(PanelEndTest, TheCardShowsTheLevelsPointsTheNewTotalAndItsStarsPopInOneBy
     winLevel();
     PanelEnd* p = PanelEnd::Instance();
     ASSERT_TRUE(p->gameObject()->activeInHierarchy());
-    EXPECT_EQ(p->levelScore->text, "850");
+    EXPECT_EQ(p->startScore->text, "1000");
+    EXPECT_EQ(p->levelScore->text, "0") << "the bonus is its own row";
     EXPECT_EQ(p->remainBallsScore->text, "850");
     EXPECT_EQ(p->totalScore->text, "1850");
     EXPECT_EQ(p->shownStars(), 3);
@@ -74,6 +82,40 @@ TEST_F(PanelEndTest, TheCardShowsTheLevelsPointsTheNewTotalAndItsStarsPopInOneBy
     seconds(1.2);
     EXPECT_EQ(lit(), 3);
     for (auto& s : p->stars) EXPECT_FLOAT_EQ(s->gameObject()->localScale().x, 1) << "at rest";
+}
+
+TEST_F(PanelEndTest, TheRowsAddUp) {
+    // A tap on a pair scores 25, then the balls left earn their bonus: "BG" has no move,
+    // "BBRG" one pair, "BBRGG" two.
+    struct Case {
+        int level, banked;
+        std::vector<int> taps;  // columns of the pairs tapped
+        int points, left, bonus;
+    } cases[] = {
+        {0, 0, {}, 0, 2, 1060},
+        {3, 0, {0}, 25, 2, 1060},
+        {4, 4000, {0, 3}, 50, 1, 1110},
+    };
+    for (const Case& c : cases) {
+        PlayerData::I().SetProgress(c.level, c.banked);
+        if (PanelEnd* old = PanelEnd::Instance()) old->gameObject()->SetActive(false);
+        playLevel();
+        for (int col : c.taps) {
+            tap(screenOf(at(0, col)->gameObject()));
+            seconds(1.2);
+        }
+        game()->ResetNextCheckTime(0);
+        seconds(0.5 + 0.05 * c.left + 1.6 + 0.6);
+        PanelEnd* p = PanelEnd::Instance();
+        ASSERT_TRUE(p && p->gameObject()->activeInHierarchy()) << c.level;
+        auto shown = [](const Ref<Text>& t) { return std::stoi(t->text); };
+        EXPECT_EQ(shown(p->startScore), c.banked) << c.level;
+        EXPECT_EQ(shown(p->levelScore), c.points) << c.level;
+        EXPECT_EQ(shown(p->remainBallsCount), c.left) << c.level;
+        EXPECT_EQ(shown(p->remainBallsScore), c.bonus) << c.level;
+        EXPECT_EQ(shown(p->totalScore), c.banked + c.points + c.bonus) << c.level;
+        EXPECT_EQ(shown(p->totalScore), PlayerData::I().Score()) << "the banked total";
+    }
 }
 
 TEST(PanelEndStarsTest, StarsGrowWithThePointsPastTheNeed) {
