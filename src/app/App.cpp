@@ -164,11 +164,12 @@ int runScript(ScriptRunner& runner, const std::string& script) {
         std::cerr << "clusterpop: cannot read script '" << script << "': it is a folder\n";
         return ScriptRunner::kScriptError;
     }
-    std::ifstream in(script);
+    std::ifstream in(script, std::ios::binary);
     if (!in) {
-        std::cerr << "clusterpop: cannot read script '" << script << "'\n";
+        std::cerr << "clusterpop: cannot read script '" << ScriptRunner::Quote(script) << "'\n";
         return ScriptRunner::kScriptError;
     }
+    runner.LimitScriptBytes(ScriptRunner::kMaxScriptBytes);
     return runner.Run(in, std::cout, std::cerr, false);
 }
 }  // namespace
@@ -253,9 +254,20 @@ int App::RunWindowed(const Options& opt, World& world, StateDump& dump, ScriptRu
         if (!opt.script.empty()) {
             hooks.runFrame = [&] { return backend.RunFrame(world); };
             hooks.setWindow = [&](int w, int h) { backend.Resize(w, h); };
-            hooks.screenshot = [&](const std::string& file) {
+            hooks.screenshot = [&](const std::string& file, std::string& why) {
                 backend.RequestScreenshot(file);
-                backend.RunFrame(world);
+                if (!backend.RunFrame(world)) {
+                    why = "the window was closed";
+                    return false;
+                }
+                if (backend.screenshotPending()) {
+                    // Minimised: no frame was drawn to save.
+                    backend.RequestScreenshot("");
+                    why = "no frame was drawn (the window is minimised)";
+                    return false;
+                }
+                why = backend.lastScreenshotError();
+                return why.empty();
             };
             ScriptRunner runner(world, hooks);
             status = runScript(runner, opt.script);
@@ -277,7 +289,7 @@ int App::Main(int argc, char** argv) {
     Options opt;
     std::string error;
     if (!opt.Parse(argc, argv, error)) {
-        std::cerr << "clusterpop: " << error << "\n";
+        std::cerr << "clusterpop: " << Log::Printable(error) << "\n";
         return 2;
     }
     if (opt.help) {
@@ -294,7 +306,8 @@ int App::Main(int argc, char** argv) {
         return opt.headless ? RunHeadless(opt, world, dump, ScriptHooks(dump))
                             : RunWindowed(opt, world, dump, ScriptHooks(dump));
     } catch (const StartupError& e) {
-        std::cerr << "clusterpop: " << e.what() << "\n";
+        // The reason may quote a broken file's bytes.
+        std::cerr << "clusterpop: " << Log::Printable(e.what()) << "\n";
         return 1;
     }
 }

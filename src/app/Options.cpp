@@ -7,17 +7,18 @@
 #include <filesystem>
 
 namespace {
+// Digits only on both sides of the x: stoi would take " 540" and "+540" as 540.
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
-    try {
-        size_t a = 0, b = 0;
-        w = std::stoi(s.substr(0, x), &a);
-        h = std::stoi(s.substr(x + 1), &b);
-        return a == x && b == s.size() - x - 1 && w >= 100 && h >= 100 && w <= 16384 && h <= 16384;
-    } catch (...) {
-        return false;
-    }
+    auto side = [](const char* b, const char* e, int& v) {
+        if (b == e || *b < '0' || *b > '9') return false;
+        auto [end, ec] = std::from_chars(b, e, v);
+        return ec == std::errc() && end == e;
+    };
+    const char* b = s.data();
+    return side(b, b + x, w) && side(b + x + 1, b + s.size(), h) && w >= 100 && h >= 100 &&
+           w <= 16384 && h <= 16384;
 }
 }  // namespace
 

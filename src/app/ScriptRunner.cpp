@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
@@ -22,14 +25,16 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// A decimal number as a script writes it ("2", "-0.5", "1e3"): no hexadecimal, no infinity or
+// NaN, nothing that over- or underflows, and, since points and times end up as floats, nothing
+// past the largest float.
 bool number(const std::string& s, double& v) {
-    try {
-        size_t used = 0;
-        v = std::stod(s, &used);
-        return used == s.size() && std::isfinite(v);
-    } catch (...) {
-        return false;
-    }
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (*b == '+') ++b;
+    auto [end, ec] = std::from_chars(b, e, v, std::chars_format::general);
+    return ec == std::errc() && end == e && b != e && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 
 // A whole number from 0 to max, digits only: a count that does not fit is refused, never
@@ -44,7 +49,26 @@ bool count(const std::string& s, long long max, long long& v) {
 constexpr double kMaxSeconds = INT_MAX / 60.0;
 // Largest window side a script may ask for, in points (far past any screen).
 constexpr long long kMaxWindow = 16384;
+
+// How much of a line an error quotes: enough to find it, never a flood on the terminal.
+constexpr size_t kQuoted = 200;
 }  // namespace
+
+std::string ScriptRunner::Quote(const std::string& text) {
+    std::string shown = Log::Printable(text.substr(0, kQuoted));
+    if (text.size() <= kQuoted && shown.size() <= kQuoted) return shown;
+    // At most kQuoted characters shown, cut at a character's start: never inside a UTF-8
+    // sequence or an escape.
+    size_t cut = std::min(kQuoted, shown.size());
+    while (cut > 0 && cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+        --cut;
+    for (size_t k = 1; k <= 3 && k <= cut; ++k)
+        if (shown[cut - k] == '\\' && cut - k + 1 < shown.size() && shown[cut - k + 1] == 'x') {
+            cut -= k;
+            break;
+        }
+    return shown.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 Vec2 ScriptRunner::CentreOf(const GameObject& obj) {
     Vec3 c[4];
@@ -109,7 +133,7 @@ bool ScriptRunner::Start(const std::string& line, int lineNo, std::string& outpu
         path.erase(path.find_last_not_of(" \t\r") + 1);
         if (path.empty()) return fail("click needs the path of an object");
         GameObject* g = world_.Find(path);
-        if (!g) return fail("no active object at '" + path + "'");
+        if (!g) return fail("no active object at '" + Quote(path) + "'");
         press(CentreOf(*g));
     } else if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "move") {
         double x = 0, y = 0;
@@ -128,7 +152,7 @@ bool ScriptRunner::Start(const std::string& line, int lineNo, std::string& outpu
         if (args != 1 || !count(w[1], INT_MAX, i)) return fail("tapball needs a ball index");
         std::optional<Vec2> p =
             hooks_.ballPosition ? hooks_.ballPosition(static_cast<int>(i)) : std::nullopt;
-        if (!p) return fail("there is no ball " + w[1] + " on the board");
+        if (!p) return fail("there is no ball " + w[1] + " on the board");  // digits only
         press(*p);
     } else if (cmd == "key") {
         std::optional<Key> key = args == 1 ? KeyFromName(w[1]) : std::nullopt;
@@ -171,21 +195,52 @@ bool ScriptRunner::Start(const std::string& line, int lineNo, std::string& outpu
         // Nothing is drawn without a window: a silent skip would pass for a picture taken.
         if (!hooks_.screenshot)
             return fail("screenshot needs the windowed game; --headless draws nothing");
-        hooks_.screenshot(w[1]);
+        // A picture that was not saved must not pass for one that was.
+        std::string why;
+        if (!hooks_.screenshot(w[1], why))
+            return fail("screenshot '" + Quote(w[1]) + "' was not saved: " + why);
     } else if (cmd == "quit") {
         if (args != 0) return fail("quit takes no arguments");
         quit_ = true;
     } else {
-        return fail("unknown command '" + cmd + "'");
+        return fail("unknown command '" + Quote(cmd) + "'");
     }
     return true;
+}
+
+ScriptRunner::LineRead ScriptRunner::ReadLine(std::istream& in, std::string& line, size_t& total) {
+    line.clear();
+    std::streambuf* sb = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c = sb ? sb->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+        any = true;
+        if (++total > maxScriptBytes_) return LineRead::TooBig;
+        if (c == '\n') return LineRead::Line;
+        // Stop before holding more than a line may have: /dev/zero has no line end at all.
+        if (line.size() >= kMaxLineBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err, bool flushEach) {
     std::string line;
     int lineNo = 0;
-    while (!quit_ && !closed_ && std::getline(in, line)) {
+    size_t total = 0;
+    while (!quit_ && !closed_) {
+        LineRead got = ReadLine(in, line, total);
+        if (got == LineRead::End) break;
         ++lineNo;
+        if (got != LineRead::Line) {
+            err << "script line " << lineNo << ": "
+                << (got == LineRead::TooLong
+                        ? "longer than " + std::to_string(kMaxLineBytes) + " bytes; it starts '" +
+                              Quote(line) + "'"
+                        : "the script is larger than " + std::to_string(maxScriptBytes_) + " bytes")
+                << std::endl;
+            return kScriptError;
+        }
         std::string output, error;
         if (!Start(line, lineNo, output, error)) {
             err << error << std::endl;

@@ -82,7 +82,7 @@ grep -q "no display was found" "$work/err.txt" || { echo "no 'no display' line: 
 grep -q -- "--headless" "$work/err.txt" || { echo "the headless mode is not named: $(cat "$work/err.txt")"; exit 1; }
 
 # The first dump's log holds what start-up reported (a store moved aside, an option refused),
-# and text that is not UTF-8 is written with replacement characters instead of aborting.
+# and bytes that are not UTF-8 are written escaped (\xFF), instead of aborting or going out raw.
 mkdir -p "$work/bad"
 head -c 3000 /dev/urandom > "$work/bad/settings.db"
 printf 'frames 2\ndump\nframes 1\ndump\n' > "$work/dump.txt"
@@ -95,7 +95,7 @@ assert len(lines) == 2, lines
 first = [l["text"] for l in lines[0]["log"]]
 assert any("could not be read" in t for t in first), first
 bad = [t for t in first if "--privacy-url" in t]
-assert bad and "\ufffd" in bad[0], first
+assert bad and "\\xFF\\xFE" in bad[0], first
 assert lines[1]["log"] == [], "the second dump holds only lines since the first"
 PY
 echo "headless runner ok"

@@ -33,6 +33,10 @@ class Log {
     // then nothing more is kept: the state dump starts its log with them, so what start-up
     // reported is seen by the first dump and not only on standard error.
     static std::vector<LogLine> TakeStartupLines();
+    // Text as it may be shown: valid UTF-8 is kept, line breaks and tabs too; any other byte
+    // (one that is not UTF-8, a control character) is written as \xNN. Messages quote files
+    // and input that can hold anything; every line written is made printable this way.
+    static std::string Printable(const std::string& text);
 };
 
 // Records every line written while it lives; used by tests and the state dump.

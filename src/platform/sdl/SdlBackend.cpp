@@ -6,9 +6,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -351,25 +356,86 @@ void SdlBackend::Render(World& world) {
     ++drawnFrames_;
 }
 
+namespace {
+// The PNG is made in memory and then written with every step checked: SDL's file stream does
+// not report a failed close, so a full device would pass for a saved picture.
+size_t toBytes(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
+    auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(ptr);
+    out->insert(out->end(), p, p + size * num);
+    return num;
+}
+Sint64 noSeek(SDL_RWops*, Sint64, int) {
+    return -1;
+}
+Sint64 noSize(SDL_RWops*) {
+    return -1;
+}
+size_t noRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+int closeBytes(SDL_RWops* ctx) {
+    SDL_FreeRW(ctx);
+    return 0;
+}
+
+bool writeFile(const std::string& file, const std::vector<unsigned char>& bytes, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    if (!ok) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    return ok;
+}
+}  // namespace
+
 bool SdlBackend::saveScreenshot(const std::string& file) {
     int w = fit_.drawableWidth(), h = fit_.drawableHeight();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
-        Log::Error(std::string("screenshot failed: ") + SDL_GetError());
+        screenshotError_ = SDL_GetError();
+        Log::Error("screenshot failed: " + screenshotError_);
         return false;
     }
     bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
     if (!ok) {
-        Log::Error(std::string("screenshot failed: ") + SDL_GetError());
+        screenshotError_ = SDL_GetError();
+        Log::Error("screenshot failed: " + screenshotError_);
     } else {
         // The frame is opaque; what alpha the read leaves behind is not part of the picture.
         for (int y = 0; y < h; ++y) {
             auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
             for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
         }
-        ok = IMG_SavePNG(s, file.c_str()) == 0;
-        if (!ok) Log::Error("screenshot '" + file + "' cannot be written: " + IMG_GetError());
+        std::vector<unsigned char> png;
+        SDL_RWops* mem = SDL_AllocRW();
+        ok = mem != nullptr;
+        if (ok) {
+            mem->type = SDL_RWOPS_UNKNOWN;
+            mem->write = toBytes;
+            mem->read = noRead;
+            mem->seek = noSeek;
+            mem->size = noSize;
+            mem->close = closeBytes;
+            mem->hidden.unknown.data1 = &png;
+            ok = IMG_SavePNG_RW(s, mem, 1) == 0;
+        }
+        if (!ok) screenshotError_ = IMG_GetError();
+        if (ok) ok = writeFile(file, png, screenshotError_);
+        if (!ok) Log::Error("screenshot '" + file + "' cannot be written: " + screenshotError_);
     }
     SDL_FreeSurface(s);
     return ok;

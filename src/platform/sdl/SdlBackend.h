@@ -54,8 +54,13 @@ class SdlBackend {
     long drawnFrames() const { return drawnFrames_; }
     long skippedFrames() const { return skippedFrames_; }
     // PNG of the next rendered frame, at the drawable's size.
-    void RequestScreenshot(const std::string& file) { screenshotFile_ = file; }
+    void RequestScreenshot(const std::string& file) {
+        screenshotFile_ = file;
+        screenshotError_.clear();
+    }
     bool screenshotPending() const { return !screenshotFile_.empty(); }
+    // Why the last requested screenshot was not saved; empty once it was.
+    const std::string& lastScreenshotError() const { return screenshotError_; }
     void Shutdown();
 
     // Resizes the window to w x h points (the script's `window`); the layout follows at once.
@@ -92,5 +97,6 @@ class SdlBackend {
     bool needsRedraw_ = true;  // the window's contents were lost (exposed, resized, shown)
     long drawnFrames_ = 0, skippedFrames_ = 0;
     std::string screenshotFile_;
+    std::string screenshotError_;
     std::string rendererName_;
 };
