@@ -6,7 +6,6 @@
 
 #include "game/BallCursor.h"
 #include "game/PanelGame.h"
-#include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/InputState.h"
 #include "ui/GameUtil.h"
 #include "ui/GuideMask.h"
+#include "ui/PanelMain.h"
 #include "ui/PanelPause.h"
 
 REGISTER_COMPONENT(KeyControl);
@@ -82,13 +82,6 @@ GameObject* KeyControl::FrontPanel() {
     return nullptr;
 }
 
-void KeyControl::AskToQuit() {
-    GameUtil* u = GameUtil::Instance();
-    if (!u || !Device::IsDesktop()) return;
-    u->ShowModal(
-        i18n::t("quit_ask"), [] { World::Get().RequestQuit(); }, true);
-}
-
 void KeyControl::Update() {
     // A copy: a key's action may queue input of its own (the cursor's tap).
     auto keys = world().input().keysDown();
@@ -130,7 +123,7 @@ bool KeyControl::back() {
     if (named(front, "PanelGame")) return !spotlightUp() && PanelPause::OnEscapeKey();
     if (named(front, "PanelMain") && Device::IsDesktop()) {
         GameUtil::PlayTap();
-        AskToQuit();
+        PanelMain::AskToQuit();
         return true;
     }
     return false;

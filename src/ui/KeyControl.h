@@ -21,8 +21,6 @@ class KeyControl : public Component {
     // One key, as if it had been pressed this frame. Returns whether it did anything.
     bool Handle(Key key);
 
-    // The quit question of the main menu (the desktop only).
-    static void AskToQuit();
     // The panel of `Canvas/PanelsRoot` drawn in front, none when no panel is shown.
     static GameObject* FrontPanel();
 

@@ -92,8 +92,15 @@ void PanelMain::OnClickSet() {
 
 void PanelMain::OnClickQuit() {
     GameUtil::PlayTap();
+    AskToQuit();
+}
+
+void PanelMain::AskToQuit() {
+    GameUtil* u = GameUtil::Instance();
+    if (!u || !Device::IsDesktop()) return;
     // Progress is already stored: every change is written when it happens.
-    world().RequestQuit();
+    u->ShowModal(
+        i18n::t("quit_ask"), [] { World::Get().RequestQuit(); }, true);
 }
 
 void PanelMain::Deserialize(const Json& j, LoadContext& ctx) {

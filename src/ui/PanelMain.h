@@ -21,6 +21,10 @@ class PanelMain : public Singleton<PanelMain> {
     Ref<Text> tumbleLevel;
     Ref<Button> BtnQuit;  // optional
 
+    // The quit question, the game's own dialog, asked by the Quit button and by Escape on the
+    // menu (the desktop only: phones and browsers leave the game their own way).
+    static void AskToQuit();
+
     void Start() override;
     void OnEnable() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;

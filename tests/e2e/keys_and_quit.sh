@@ -3,7 +3,8 @@
 # The keyboard on the headless game through the script's `key`: the first arrow shows the
 # cursor, arrows move it, Return pops its cluster, 1 arms the bomb and Return fires it at the
 # cursor, P and Escape pause and unpause, Escape on the main menu asks to quit and OK ends the
-# program with status 0 (the lines after it are not run), and the menu's Quit button quits.
+# program with status 0 (the lines after it are not run), and the menu's Quit button asks the
+# same question with the same dialog.
 # A key name the game does not know is a script error.
 set -euo pipefail
 bin="$1"; src="$2"
@@ -90,8 +91,10 @@ if g.errors:
 # The same data folder: on a first run the spotlight lets only Play through.
 g = Game(binary, assets, os.path.join(work, "play"))
 g.wait_for(lambda d: shown(d, "PanelMain"), 10, "the main menu")
-assert finish(g, "click Canvas/PanelsRoot/PanelMain/BtnQuit", "frames 5", "dump").strip() == "", \
-    "the Quit button ends the program"
+d = g.run("click Canvas/PanelsRoot/PanelMain/BtnQuit", "frames 5")
+assert d["modal"]["shown"] and d["modal"]["text"] == "Quit ClusterPop?", d["modal"]
+assert finish(g, "click Canvas/PopupModal/btnConfirm", "frames 5", "dump").strip() == "", \
+    "OK on the Quit button's question ends the program"
 print("keys and quit ok")
 PY
 

@@ -64,23 +64,46 @@ TEST_F(KeyControlTest, EscapeClosesTheFrontPanelOnlyAndNeverOpensPauseOverIt) {
     EXPECT_TRUE(shown(PanelEnd::Instance()));
 }
 
-TEST_F(KeyControlTest, EscapeOnTheMainMenuAsksToQuitAndTheDialogAnswers) {
+// Both ways of leaving from the desktop menu ask with the game's own dialog first; Escape and
+// Cancel take the question back, OK quits.
+class QuitQuestion : public KeyControlTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void ask() {
+        if (GetParam())
+            click(PanelMain::Instance()->BtnQuit->gameObject());
+        else
+            press(Key::Escape);
+    }
+};
+
+TEST_P(QuitQuestion, AsksWithTheGamesDialogAndTheDialogAnswers) {
     start();
-    press(Key::Escape);
+    sounds();
+    ask();
     ASSERT_TRUE(modalShown());
+    EXPECT_FALSE(world().quitRequested()) << "quit without asking";
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"tap"}));
     auto* desc = modal()->Find("desc")->GetComponent<Text>();
     EXPECT_EQ(desc->text, "Quit ClusterPop?");
     EXPECT_TRUE(modal()->Find("buttonClose")->activeSelf()) << "the question can be cancelled";
     press(Key::Escape);
-    EXPECT_FALSE(modalShown()) << "a second Escape cancels";
+    EXPECT_FALSE(modalShown()) << "Escape cancels";
     EXPECT_FALSE(world().quitRequested());
     EXPECT_TRUE(shown(PanelMain::Instance()));
 
-    press(Key::Escape);
+    ask();
+    ASSERT_TRUE(modalShown());
+    click(modal()->Find("buttonClose"));
+    EXPECT_FALSE(modalShown()) << "Cancel cancels";
+    EXPECT_FALSE(world().quitRequested());
+
+    ask();
     ASSERT_TRUE(modalShown());
     click(modal()->Find("btnConfirm"));
     EXPECT_TRUE(world().quitRequested()) << "OK quits";
 }
+INSTANTIATE_TEST_SUITE_P(EscapeAndTheQuitButton, QuitQuestion, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "QuitButton" : "Escape"; });
 
 TEST_F(KeyControlTest, ReturnAnswersTheQuitQuestionAsOk) {
     start();
@@ -130,15 +153,6 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndBrowsers, KeyControlOffDesktop,
                          ::testing::Values(RuntimePlatform::Android, RuntimePlatform::IPhonePlayer,
                                            RuntimePlatform::WebGLPlayer),
                          [](const auto& info) { return Device::PlatformName(info.param); });
-
-TEST_F(KeyControlTest, TheDesktopQuitButtonQuits) {
-    start();
-    ASSERT_TRUE(PanelMain::Instance()->BtnQuit->gameObject()->activeInHierarchy());
-    sounds();
-    click(PanelMain::Instance()->BtnQuit->gameObject());
-    EXPECT_TRUE(world().quitRequested());
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"tap"}));
-}
 
 TEST_F(KeyControlTest, PTogglesPauseOnlyOverALevel) {
     start();
