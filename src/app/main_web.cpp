@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebScriptBridge.h"
@@ -61,6 +62,7 @@ void startCommands(WebGame& g) {
 
 void frame() {
     WebGame& g = *game;
+    Canvas::SetDeviceInsets(WebPage::safeAreaInsets());
     g.backend.PumpEvents(g.world);
     startCommands(g);
     if (g.hidden) {

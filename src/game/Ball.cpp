@@ -79,7 +79,7 @@ void Ball::Update() {
 
 void Ball::getHitBalls(const GameObject& transform, std::vector<Ball*>& balls) {
     GameManager* gm = GameManager::Instance();
-    float r = gm->mHitDistance;
+    float r = gm->mHitDistance * PanelGame::CurrentBoardScale();
     // Membership is a mark on the ball, stamped by this search: no set to hash into, and a
     // ball is touched only when the search reaches it anyway.
     if (++searchCount_ == 0) ++searchCount_;  // 0 is "never searched"

@@ -2,6 +2,7 @@
 #include "game/PanelGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "game/Ball.h"
@@ -24,6 +25,7 @@
 #include "platform/store/SettingsBatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -463,4 +465,16 @@ void PanelGame::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "mBtnPause", mBtnPause);
     ctx.read(j, "mLevelRoot", mLevelRoot);
     ctx.read(j, "mDefaultLevel", mDefaultLevel);
+}
+
+float PanelGame::BoardScale() const {
+    const GameObject* root = mLevelRoot.get();
+    if (!root) return 1.0f;
+    float s = std::fabs(root->lossyScale().x) / Canvas::kWorldPerUnit;
+    return s > 1e-4f ? s : 1.0f;
+}
+
+float PanelGame::CurrentBoardScale() {
+    PanelGame* pg = Instance();
+    return pg ? pg->BoardScale() : 1.0f;
 }

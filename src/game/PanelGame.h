@@ -68,6 +68,11 @@ class PanelGame : public Singleton<PanelGame> {
     // Taps and the end check wait for this: always true on the classic board, and in Tumble
     // once the pile has settled.
     bool BoardSettled() const;
+    // The board's scale against the canvas: 1 in portrait, less where the landscape layout
+    // shrinks the board to the screen's height. World distances of the rules (the touch
+    // distance, the bomb's reach, the lightning's speed) are tuned at 1 and follow it.
+    float BoardScale() const;
+    static float CurrentBoardScale();
     // The progress the current run plays on (the player record, or Tumble's own).
     int ProgressLevel() const;
     int BankedScore() const;

@@ -160,12 +160,14 @@ void PanelGame::UsingBomb() {
         return;
     }
     Vec2 at = icon->position().xy();
+    const float reach = BoardScale();
     std::vector<Ball*> hits;
     // One pass over the level's list, like a tap's: a search per hit ball would grow with
     // the square of the board.
     std::erase_if(mLeftBalls, [&](const Ref<Ball>& r) {
         Ball* b = r.get();
-        if (!b || !(Vec2::Distance(b->gameObject()->position().xy(), at) < 1.5f)) return false;
+        if (!b || !(Vec2::Distance(b->gameObject()->position().xy(), at) < 1.5f * reach))
+            return false;
         hits.push_back(b);
         if (Image* img = b->image.get()) img->color = Color{0, 0, 0, 1};
         return true;
@@ -240,6 +242,7 @@ Sequence PanelGame::StartLightingSame() {
             end->setPosition(b->gameObject()->position());
         }
         line->nextPoint = next->gameObject()->position();
+        line->maxDistanceDelta *= BoardScale();
         Ref<LightingHandle> lineRef(line);
         lines.push_back(lineRef);
         while (lineRef && !lineRef->isDone) co_await NextFrame{};

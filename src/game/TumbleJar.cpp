@@ -41,6 +41,8 @@ void TumbleJar::makePile() {
     Vec3 a = g->TransformPoint({lo.x, lo.y, 0});
     Vec3 b = g->TransformPoint({hi.x, hi.y, 0});
     TumblePile::Jar jar{a.x, b.x, a.y, b.y};
+    madeLo_ = a.xy();
+    madeWidth_ = b.x - a.x;
     TumblePile::Tuning tuning;
     float unit = std::fabs(g->lossyScale().x);
     tuning.ballRadius = 64 * unit;
@@ -101,6 +103,14 @@ void TumbleJar::place(const Entry& e) {
     if (!b) return;
     GameObject* g = b->gameObject();
     Vec2 p = pile_->Position(e.key);
+    // The pile keeps the world units of the jar it was made in; a jar the layout has moved or
+    // scaled since (the window turned) carries its balls along.
+    GameObject* jar = gameObject();
+    Vec2 lo = jar->rectMin();
+    Vec3 a = jar->TransformPoint({lo.x, lo.y, 0});
+    Vec3 c = jar->TransformPoint({lo.x + jar->sizeDelta().x, lo.y, 0});
+    float k = madeWidth_ != 0 ? (c.x - a.x) / madeWidth_ : 1.0f;
+    p = a.xy() + (p - madeLo_) * k;
     g->setPosition({p.x, p.y, g->position().z});
     g->setLocalRotation(pile_->AngleDegrees(e.key));
 }

@@ -46,6 +46,8 @@ class TumbleJar : public Component {
     void letGoOfErased();
 
     std::unique_ptr<TumblePile> pile_;
+    Vec2 madeLo_{};        // the jar's bottom-left corner in world units when the pile was made
+    float madeWidth_ = 0;  // and its width
     std::vector<BallType> deal_;
     size_t dealt_ = 0;
     std::vector<Entry> balls_;

@@ -39,6 +39,7 @@ class GameContentTest : public WorldFixture {
         Resources::ClearCache();
         holder = world().CreateObject("holder");
         holder->SetActive(false);
+        holder->setSizeDelta({1080, 1920});  // the panels' root: panels stretch to it
     }
     void TearDown() override {
         WorldFixture::TearDown();

@@ -106,6 +106,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z};
     }
+    // Moved keeping its local values: an anchored rect takes its place in the new parent.
+    if (!worldPositionStays) LayoutTree();
     bool now = activeInHierarchy();
     if (!was && now) world_->ActivateTree(this);
     if (was && !now) world_->DeactivateTree(this);

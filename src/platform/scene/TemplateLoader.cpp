@@ -63,7 +63,7 @@ bool TemplateLoader::IsBuilding(const GameObject* obj) {
     return false;
 }
 
-void TemplateLoader::applyRect(const Json& r, GameObject* obj, const std::string& where) {
+void TemplateLoader::ApplyRect(const Json& r, GameObject* obj, const std::string& where) {
     if (!r.is_object()) throw TemplateError(where + ": \"rect\" must be an object");
     if (r.contains("pos")) {
         Vec2 p = readVec2(r["pos"], where + " rect.pos");
@@ -145,7 +145,7 @@ GameObject* TemplateLoader::build(const Json& node, GameObject* parent, LoadCont
     if (node.contains("name")) obj->setName(node["name"].get<std::string>());
     if (node.contains("active")) obj->activeSelf_ = node["active"].get<bool>();
     if (node.contains("rect"))
-        applyRect(node["rect"], obj, ctx.source() + " '" + obj->name() + "'");
+        ApplyRect(node["rect"], obj, ctx.source() + " '" + obj->name() + "'");
     if (node.contains("components")) applyComponents(node["components"], obj, ctx);
     if (node.contains("children")) {
         if (!node["children"].is_array())

@@ -22,10 +22,11 @@ class TemplateLoader {
     void LoadScene(const std::string& source, const Json& scene);
     // True while the object is part of a tree being built (its calls come at the end).
     static bool IsBuilding(const GameObject* obj);
+    // Applies a template's "rect" object to `obj` ("where" names it in errors).
+    static void ApplyRect(const Json& rect, GameObject* obj, const std::string& where);
 
   private:
     GameObject* build(const Json& node, GameObject* parent, LoadContext& ctx, int depth);
-    void applyRect(const Json& rect, GameObject* obj, const std::string& where);
     void applyComponents(const Json& list, GameObject* obj, LoadContext& ctx);
     GameObject* cloneTree(const GameObject& src, GameObject* parent);
     void discard(std::vector<GameObject*>& objs);

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/CanvasFit.h"
+#include "platform/ui/LandscapeLayout.h"
 
 REGISTER_COMPONENT(Canvas);
 
@@ -109,6 +110,11 @@ void Canvas::LayoutAll() {
     ++screen().version;
     World* w = World::Current();
     if (!w) return;
-    for (GameObject* root : w->roots())
-        if (root->GetComponent<Canvas>() && !root->destroyed()) applyTo(*root);
+    for (GameObject* root : w->roots()) {
+        if (!root->GetComponent<Canvas>() || root->destroyed()) continue;
+        applyTo(*root);
+        // Arrangements that change with the orientation go after the anchors, which give
+        // them their parents' new sizes.
+        for (LandscapeLayout* l : root->GetComponentsInChildren<LandscapeLayout>(true)) l->Apply();
+    }
 }

@@ -23,6 +23,11 @@ EM_JS(int, cp_page_online, (), {
 });
 EM_JS(int, cp_page_width, (), { return window.innerWidth | 0; });
 EM_JS(int, cp_page_height, (), { return window.innerHeight | 0; });
+// The page's safe-area insets, side by side (0 left, 1 top, 2 right, 3 bottom), in CSS px.
+EM_JS(float, cp_page_inset, (int side), {
+    var p = Module.clusterpopPage;
+    return p && p.insets ? p.insets()[side] : 0;
+});
 EM_JS(char*, cp_page_storage_problem, (), {
     var p = Module.clusterpopPage;
     return stringToNewUTF8(p && p.storageProblem ? p.storageProblem : "");
@@ -81,6 +86,10 @@ NetworkReachability WebPage::reachability() {
     // A browser does not say which kind of network it is on; online counts as a local one.
     return cp_page_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
                             : NetworkReachability::NotReachable;
+}
+
+Vec4 WebPage::safeAreaInsets() {
+    return {cp_page_inset(0), cp_page_inset(1), cp_page_inset(2), cp_page_inset(3)};
 }
 
 int WebPage::viewportWidth() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/device/Device.h"
 
 // The page the game runs in: its visibility, the browser's online state, the languages the
@@ -18,6 +19,9 @@ class WebPage {
     static bool hidden();
     // navigator.onLine, kept up to date by the online and offline events.
     static NetworkReachability reachability();
+    // The page's env(safe-area-inset-*): left, top, right, bottom in CSS px (a notch, rounded
+    // corners, the home bar); zero where the browser has none.
+    static Vec4 safeAreaInsets();
     // CSS pixels of the viewport.
     static int viewportWidth();
     static int viewportHeight();

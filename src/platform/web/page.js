@@ -94,6 +94,40 @@
     });
   };
 
+  // --- safe area: env(safe-area-inset-*) read through a probe element --------------------
+  // The viewport asks for viewport-fit=cover, so the canvas runs under a notch, rounded
+  // corners and the home bar; the game keeps its controls clear of these insets. Custom
+  // properties are not resolved by getComputedStyle, a padding is.
+  var insetProbe = null;
+  var insetCache = null;
+  function readInsets() {
+    if (!insetProbe && document.body) {
+      insetProbe = document.createElement("div");
+      insetProbe.setAttribute("aria-hidden", "true");
+      insetProbe.style.cssText =
+        "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+        "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+      document.body.appendChild(insetProbe);
+    }
+    if (!insetProbe) return [0, 0, 0, 0];
+    var cs = getComputedStyle(insetProbe);
+    return [cs.paddingLeft, cs.paddingTop, cs.paddingRight, cs.paddingBottom].map(function (v) {
+      var n = parseFloat(v);
+      return isFinite(n) && n > 0 ? n : 0;
+    });
+  }
+  // Read once a frame at most: the game asks every frame, the style changes on rotation.
+  page.insets = function () {
+    if (!insetCache) {
+      insetCache = readInsets();
+      requestAnimationFrame(function () {
+        insetCache = null;
+      });
+    }
+    return insetCache;
+  };
+
   // --- reachability ------------------------------------------------------------------------
   window.addEventListener("online", function () {
     page.online = true;
