@@ -4,6 +4,7 @@
 // built under an inactive holder, so its references are resolved and checked but nothing runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "support/TestFiles.h"
 #include "support/WorldFixture.h"
@@ -188,6 +190,56 @@ TEST_F(GameContentTest, EveryButtonOfThePuzzlePanelsGivesPressFeedback) {
         for (Button* b : g->GetComponentsInChildren<Button>(true))
             EXPECT_NE(b->gameObject()->GetComponent<ButtonEventScale>(), nullptr)
                 << path << ": " << b->gameObject()->name();
+    }
+    expectNoErrors();
+}
+
+// Every card closed from its top-right corner has the same close button there: its look, its
+// size, its icon and where it sits on the corner.
+TEST_F(GameContentTest, EveryCardsCornerCloseButtonLooksTheSame) {
+    struct Look {
+        std::string sprite, icon;
+        float slice = 0, w = 0, h = 0, dx = 0, dy = 0;
+        bool operator==(const Look&) const = default;
+    };
+    auto lookOf = [&](const std::string& panel, const std::string& button) {
+        Look l;
+        GameObject* g = build("Prefabs/UI/" + panel);
+        GameObject* card = g ? g->Find("card") : nullptr;
+        GameObject* b = card ? card->Find(button) : nullptr;
+        EXPECT_TRUE(b) << panel << "/card/" << button;
+        if (!b) return l;
+        EXPECT_TRUE(b->GetComponent<Button>() && b->GetComponent<ButtonEventScale>()) << panel;
+        Image* img = b->GetComponent<Image>();
+        Image* icon = b->childCount() > 0 ? b->GetChild(0)->GetComponent<Image>() : nullptr;
+        if (img && img->sprite) l.sprite = img->sprite->path();
+        if (icon && icon->sprite) l.icon = icon->sprite->path();
+        if (img) l.slice = img->sliceBorder;
+        Vec3 bc[4], cc[4];
+        b->GetWorldCorners(bc);
+        card->GetWorldCorners(cc);
+        // Built outside a canvas: world units are canvas units.
+        float k = 1.0f;
+        l.w = (bc[2].x - bc[0].x) * k;
+        l.h = (bc[2].y - bc[0].y) * k;
+        // The button's centre from the card's top-right corner.
+        l.dx = std::round(((bc[0].x + bc[2].x) * 0.5f - cc[2].x) * k);
+        l.dy = std::round(((bc[0].y + bc[2].y) * 0.5f - cc[2].y) * k);
+        return l;
+    };
+    Look settings = lookOf("PanelSet", "btnClose");
+    EXPECT_FALSE(settings.sprite.empty());
+    for (auto [panel, button] :
+         {std::pair{"PanelPause", "btnClose"}, std::pair{"PanelAgain", "close"},
+          std::pair{"PanelRecords", "close"}}) {
+        Look l = lookOf(panel, button);
+        EXPECT_EQ(l.sprite, settings.sprite) << panel;
+        EXPECT_EQ(l.icon, settings.icon) << panel;
+        EXPECT_EQ(l.slice, settings.slice) << panel;
+        EXPECT_EQ(l.w, settings.w) << panel;
+        EXPECT_EQ(l.h, settings.h) << panel;
+        EXPECT_EQ(l.dx, settings.dx) << panel << ": across the corner";
+        EXPECT_EQ(l.dy, settings.dy) << panel << ": across the corner";
     }
     expectNoErrors();
 }
