@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/PanelMain.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "game/PanelGame.h"
 #include "game/TumbleProgress.h"
@@ -26,6 +28,8 @@ void PanelMain::Start() {
     Button* set = BtnSet.get();
     if (!start || !set)
         throw std::runtime_error("PanelMain needs BtnStart and BtnSet set in its template");
+    // Before the first-run spotlight finds where Start is.
+    if (!Device::IsDesktop()) closeQuitGap();
     if (PlayerData::I().Guide() == 0) {
         GameUtil::Require().ShowGuideMask(start->gameObject(), "start", 0);
         PlayerData::I().SetGuide(1);
@@ -52,6 +56,29 @@ void PanelMain::Start() {
             GameUtil::PlayTap();
             PanelRecords::Show();
         });
+}
+
+void PanelMain::closeQuitGap() {
+    // The buttons move down by half the room Quit took, so the group keeps the centre line of
+    // the desktop's menu instead of leaving an empty row under it.
+    GameObject* quit = BtnQuit ? BtnQuit->gameObject() : nullptr;
+    if (!quit) return;
+    Vec3 c[4];
+    quit->GetWorldCorners(c);
+    float quitBottom = c[0].y;
+    std::vector<GameObject*> rows;
+    float bottom = quitBottom;
+    bool any = false;
+    for (const Ref<Button>* r : {&BtnStart, &BtnTumble, &BtnSet, &BtnRecords})
+        if (Button* b = r->get()) {
+            b->gameObject()->GetWorldCorners(c);
+            bottom = any ? std::min(bottom, c[0].y) : c[0].y;
+            any = true;
+            rows.push_back(b->gameObject());
+        }
+    if (!any || bottom <= quitBottom) return;
+    float dy = (quitBottom - bottom) * 0.5f;
+    for (GameObject* g : rows) g->setPosition(g->position() + Vec3{0, dy, 0});
 }
 
 void PanelMain::OnEnable() {

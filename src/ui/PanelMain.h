@@ -35,4 +35,5 @@ class PanelMain : public Singleton<PanelMain> {
     void begin(bool tumble);
     void OnClickSet();
     void OnClickQuit();
+    void closeQuitGap();
 };

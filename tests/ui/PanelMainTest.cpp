@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include "ShellFixture.h"
 #include "localisation/i18n.h"
@@ -104,4 +106,35 @@ TEST_F(PanelMainTest, LevelLabelsShowTheNumberThePlayerWillPlay) {
         EXPECT_EQ(menu()->startLevel->text, i18n::t("level_n", c.shown));
         EXPECT_EQ(menu()->tumbleLevel->text, i18n::t("level_n", c.shown));
     }
+}
+
+// Without a Quit button (phones and browsers) the menu's buttons sit where the desktop's whole
+// group sits, centred on the same line, not over an empty row where Quit would be.
+TEST_F(PanelMainTest, WithoutQuitTheButtonsCloseTheGapItLeaves) {
+    auto group = [&](RuntimePlatform platform) {
+        Device::SetPlatformOverride(platform);
+        restartWorld();
+        resetClassState();
+        Device::SetPlatformOverride(platform);
+        AudioSystem::InitHeadless(world());
+        showMenu(2);
+        float top = -1e9f, bottom = 1e9f;
+        int shown = 0;
+        for (Button* b : menu()->gameObject()->GetComponentsInChildren<Button>(false)) {
+            Vec3 c[4];
+            b->gameObject()->GetWorldCorners(c);
+            top = std::max(top, c[2].y);
+            bottom = std::min(bottom, c[0].y);
+            ++shown;
+        }
+        return std::tuple{top, bottom, shown};
+    };
+    auto [dTop, dBottom, dShown] = group(RuntimePlatform::LinuxPlayer);
+    auto [wTop, wBottom, wShown] = group(RuntimePlatform::WebGLPlayer);
+    Device::SetPlatformOverride(std::nullopt);
+    EXPECT_EQ(dShown, 5);
+    EXPECT_EQ(wShown, 4) << "no Quit in a browser";
+    EXPECT_NEAR((wTop + wBottom) / 2, (dTop + dBottom) / 2, 1e-3f) << "the same centre line";
+    EXPECT_LT(wTop, dTop) << "the rows moved down into the gap";
+    EXPECT_GT(wBottom, dBottom);
 }
