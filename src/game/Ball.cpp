@@ -69,7 +69,11 @@ void Ball::Update() {
         gameObject()->setLocalRotation(angle);
     }
     if (static_cast<float>(world().time()) < startTime) return;
-    // Per frame, not per second: the growth follows the frame rate like the original tuning.
+    // The collider grows from largeRadius.x to .y (60 to 64 canvas units), largeDelta a frame,
+    // from largeDelay seconds after the ball appears. Only at full size does it reach into the
+    // 0.35-unit cluster search of the ball beside it (0.667 world units apart; a diagonal one
+    // never does), so a freshly dealt board has no clusters until it has grown, about 0.7 s.
+    // The step is per frame, not per second: 20 frames, a third of a second at 60 a second.
     if (radius.x < radius.y) {
         GameManager* gm = GameManager::Instance();
         radius.x += gm ? gm->largeDelta : 0.0f;
