@@ -70,6 +70,7 @@ def main():
         print(f"{g:<8} {', '.join(parts):<32} {secs[g]:7.1f} s (test time)", flush=True)
 
     capture = None  # (name, lines) of a failed test whose output is still coming
+    finished = []  # groups whose line waits for that output
 
     def flush_capture():
         nonlocal capture
@@ -79,6 +80,8 @@ def main():
             sys.stdout.write("".join(lines))
             print(f"---- end of {name}", flush=True)
             capture = None
+        while finished:
+            group_line(finished.pop(0))
 
     with open(log_path, "w") as log:
         p = subprocess.Popen(["ctest", "--test-dir", build, "--output-on-failure", *args],
@@ -110,8 +113,9 @@ def main():
                 capture = (name, [f"({status.strip('*')}, {t:.1f} s)\n"])
             left[g] -= 1
             if left[g] == 0:
-                flush_capture()
-                group_line(g)
+                finished.append(g)
+                if not capture:
+                    flush_capture()
         flush_capture()
         rc = p.wait()
 
