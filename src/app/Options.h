@@ -2,6 +2,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
+
+// One command-line option as --help and the manual page both describe it, from one table so
+// the two never drift apart.
+struct OptionSpec {
+    const char* name;   // "--window"
+    const char* value;  // what follows it ("WxH"), or "" for a switch
+    const char* help;   // one line; "{data-dir}" stands for the default data folder
+};
 
 // Command-line options of the game, the headless runner and the tools that drive them.
 struct Options {
@@ -21,6 +30,9 @@ struct Options {
 
     // Parses argv; on a bad option returns false and sets `error`.
     bool Parse(int argc, char** argv, std::string& error);
+    static const std::vector<OptionSpec>& Table();
     static std::string Usage();
+    // The manual page clusterpop(6) in roff, for the given version and release date.
+    static std::string ManPage(const std::string& version, const std::string& date);
     static std::string DefaultDataDir();
 };

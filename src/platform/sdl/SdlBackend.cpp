@@ -17,6 +17,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlInputMap.h"
@@ -82,6 +83,7 @@ bool SdlBackend::Init(const SdlOptions& o) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 120, 120);
+    setWindowIcon();
     RendererChoice::Inputs inputs = RendererChoice::FromEnvironment();
     int pw = 0, ph = 0;
     SDL_GetWindowSizeInPixels(window_, &pw, &ph);
@@ -139,6 +141,31 @@ bool SdlBackend::Init(const SdlOptions& o) {
     gamepads_.Start();
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void SdlBackend::setWindowIcon() {
+#ifndef __EMSCRIPTEN__
+    // The game's own icon on its window (title bar, task switcher), drawn by the build beside
+    // the desktop icons; without it the window manager shows a generic one.
+    std::optional<std::filesystem::path> file;
+    try {
+        file = Resources::Resolve("Icons/clusterpop", {".png"});
+    } catch (const ResourcePathError& e) {
+        Log::Warning(std::string("no window icon: ") + e.what());
+        return;
+    }
+    if (!file) {
+        Log::Warning("no window icon: Icons/clusterpop.png is not among the resources");
+        return;
+    }
+    SDL_Surface* icon = IMG_Load(file->c_str());
+    if (!icon) {
+        Log::Warning("the window icon " + file->string() + " cannot be read: " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+#endif
 }
 
 void SdlBackend::Shutdown() {

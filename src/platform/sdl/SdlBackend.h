@@ -74,6 +74,7 @@ class SdlBackend {
 
   private:
     void updateFit();
+    void setWindowIcon();
     void queuePointer(World& world, int kind, float windowX, float windowY);
     bool saveScreenshot(const std::string& file);
 
