@@ -6,29 +6,37 @@ JOBS ?= $(shell nproc)
 WEB_DIR ?= build-web
 PORT ?= 8080
 
-.PHONY: all deps configure build game run test bench bench-web fuzz package clean web web-serve
+.PHONY: all deps deps-game configure build game run test bench bench-web fuzz package clean web web-serve
 
 all: build
 
+# The Debian packages of the tests and checks (and the game's), and the game's alone.
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
 
-configure: deps
+deps-game:
+	@bash tools/install-deps.sh game
+
+# Without GoogleTest (as after `make run` alone) the tests are left out until it is installed.
+configure:
 	@cmake --preset default >/dev/null
 
-build: configure
+build: deps configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
-# Only the game and its generated art and sounds: the tests are not built to play.
-game: configure
+# Only the game and its generated art and sounds, and only what they need installed: the
+# tests are not built to play.
+game: deps-game configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS) --target clusterpop
 
 run: game
 	./$(BUILD_DIR)/clusterpop $(ARGS)
 
-# A .deb of the installed tree (bin/, share/clusterpop/, desktop entry, icons, metadata) in
-# the build folder, its dependencies worked out from the shared libraries.
-package: game
+# A .deb of the installed tree (games/clusterpop, share/games/clusterpop/, desktop entry, icons,
+# metadata, manual page, copyright and changelogs) in the build folder, its dependencies worked
+# out from the shared libraries.
+package: deps configure
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target clusterpop man_page package_docs
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # Quiet: one line per build step and per test group, each failure's own output, and a summary
@@ -39,7 +47,7 @@ test: deps
 	@python3 tools/run-tests.py $(BUILD_DIR) -j$(JOBS)
 
 # The browser build (emscripten, installed when missing as root) into $(WEB_DIR)/site.
-web: configure
+web: deps configure
 	@cmake --build $(BUILD_DIR) --target assets_gen clusterpop-web-sounds -j$(JOBS)
 	@JOBS=$(JOBS) DESKTOP_BUILD=$(BUILD_DIR) bash tools/web/build.sh $(WEB_DIR)
 

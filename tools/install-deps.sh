@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the build, the game and the tests need, when they are missing.
+# Installs the Debian packages a task needs, when they are missing:
+#   tools/install-deps.sh game   building and running the game (make run)
+#   tools/install-deps.sh test   all of that, and the tests', benchmarks' and package checks' tools
 # As root it installs them with apt-get; otherwise it names what is missing and stops.
 set -euo pipefail
-packages=(
+game=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
-  libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
-  googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick python3 strace
-  desktop-file-utils appstream dpkg-dev binutils
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev
 )
+test=(
+  "${game[@]}"
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xdotool x11-utils imagemagick python3 strace sqlite3 git
+  desktop-file-utils appstream dpkg-dev binutils lintian man-db
+)
+case "${1:-test}" in
+  game) packages=("${game[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  *) echo "usage: $0 game|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

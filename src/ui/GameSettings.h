@@ -8,7 +8,7 @@ class GameSettings {
     // The privacy-and-terms document, opened by both document buttons of the settings panel.
     // Publishers set their own with `clusterpop --privacy-url URL`; the default is a
     // placeholder on the documentation domain example.com.
-    static constexpr const char* kDefaultPrivacyUrl = "https://www.example.com/clusterpop/privacy";
+    static constexpr const char* kDefaultPrivacyUrl = "https://clusterpop.github.io/privacy";
 
     static const std::string& PrivacyUrl();
     // Only http and https addresses are taken; anything else is refused with a warning and
