@@ -34,11 +34,12 @@ function chromiumPath() {
   throw new Error("chromium is not installed (Debian package chromium; make web installs it)");
 }
 
-// A served site and a browser with its own fresh profile; `args` are more browser switches.
-export async function start({ lang, args: extra = [] } = {}) {
-  if (!fs.existsSync(path.join(siteDir, "index.html")))
-    throw new Error(`no web site in ${siteDir}: run make web`);
-  const server = await serve(siteDir, 0, "127.0.0.1");
+// A served site (`site`, the web build's by default) and a browser with its own fresh profile;
+// `args` are more browser switches.
+export async function start({ lang, args: extra = [], site = siteDir } = {}) {
+  if (!fs.existsSync(path.join(site, "index.html")))
+    throw new Error(`no web site in ${site}: run make web`);
+  const server = await serve(site, 0, "127.0.0.1");
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "clusterpop-chromium-"));
   const args = [

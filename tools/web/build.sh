@@ -35,4 +35,6 @@ if [ ! -f "$game/CMakeCache.txt" ]; then
 fi
 cmake --build "$game" -j"$jobs" -- --no-print-directory
 bash "$root/tools/web/make-site.sh" "$game" "$build/site"
+# The manifest's screenshots, of this build in the browser.
+env -u NODE_OPTIONS CLUSTERPOP_WEB_BUILD="$build" node "$root/tools/web/screenshots.mjs" --manifest "$build/site"
 echo "web: site ready in $build/site (make web-serve serves it)"

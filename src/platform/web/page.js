@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page side of the browser platform, run before the program starts: the data folder kept
-// in IndexedDB, the online state, the rules of a game page (no scrolling, zooming, long-press
-// menu or selection), sound from the first touch on, and window.clusterpop for automation.
+// in IndexedDB, the online state, the rules of a game page (no scrolling or zooming on the
+// board, no long-press menu or selection), sound from the first touch on, and window.clusterpop
+// for automation.
 (function () {
   var page = {
     online: typeof navigator === "undefined" || navigator.onLine !== false,
@@ -140,11 +141,16 @@
   function block(e) {
     if (e.cancelable) e.preventDefault();
   }
+  // Pinches, double taps and drags on the board are play; elsewhere the page may be zoomed
+  // (the canvas's touch-action says the same to browsers that honour it).
+  function blockOnCanvas(e) {
+    if (e.target && e.target.tagName === "CANVAS") block(e);
+  }
   document.addEventListener("contextmenu", block);
   document.addEventListener("selectstart", block);
-  document.addEventListener("dblclick", block, { passive: false });
-  document.addEventListener("gesturestart", block, { passive: false });
-  document.addEventListener("touchmove", block, { passive: false });
+  document.addEventListener("dblclick", blockOnCanvas, { passive: false });
+  document.addEventListener("gesturestart", blockOnCanvas, { passive: false });
+  document.addEventListener("touchmove", blockOnCanvas, { passive: false });
 
   // Browsers start sound only from a user's gesture: resume SDL's audio on every press (a
   // phone call or the lock screen may have suspended it again since).
