@@ -58,9 +58,13 @@ bench: build
 	@if [ -f bench/run.sh ]; then bash bench/run.sh $(BUILD_DIR); else echo "no benchmarks yet"; fi
 
 # The site's download, start-up and a busy minute in headless Chromium, beside the desktop
-# game's in the same run (not part of the tests).
+# game's in the same run, then its long tasks and Lighthouse's mobile scores three times, written
+# into docs/quality.md (not part of the tests; npm lighthouse goes into the web build folder).
 bench-web: build web
 	@node bench/web.mjs --desktop $(BUILD_DIR)/clusterpop $(BENCH_ARGS)
+	@[ -f $(WEB_DIR)/node/node_modules/lighthouse/package.json ] || \
+		(cd $(WEB_DIR)/node && npm install --no-audit --no-fund --silent lighthouse@12)
+	@CLUSTERPOP_WEB_BUILD=$(abspath $(WEB_DIR)) node bench/lighthouse.mjs --runs 3 --doc docs/quality.md
 
 # libFuzzer targets (clang, installed when missing as root): each runs FUZZ_SECONDS seconds,
 # all at once.
