@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The game in a browser: the same scene, store and script language as the desktop, on the
 // browser's animation frames. The page's side is in src/platform/web.
+//
+// Start-up runs one step an animation frame (the store, the window, the sound, the scene, then
+// the pictures a few at a time) while the page's own loading screen shows its progress, so no
+// single task holds the page for long; the game draws its first frame when all are done.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/GameStartup.h"
@@ -10,6 +18,7 @@
 #include "app/StateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -36,8 +45,36 @@ struct WebGame {
     bool hidden = false;
     bool resync = false;  // shown again: the time away is not game time
     bool drawn = false;
+    // Start-up: its steps, one an animation frame; a step may take several frames.
+    enum class Step { done, again, failed };
+    std::vector<std::function<Step()>> steps;
+    size_t step = 0;
+    std::vector<std::string> pictures;  // sprites to make before the first frame
+    size_t picture = 0;
 };
 WebGame* game = nullptr;
+GameStartup::Config config;
+
+// Every picture of the resources, by resource path, so none is decoded in the middle of play.
+std::vector<std::string> allPictures() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const auto root = Resources::Root();
+    for (auto it = std::filesystem::recursive_directory_iterator(root / "Sprites", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+        std::string rel = it->path().lexically_relative(root).replace_extension().generic_string();
+        out.push_back(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+WebGame::Step startupFailed(const std::string& notice) {
+    WebPage::ShowNotice(notice);
+    WebPage::StopFrames();
+    return WebGame::Step::failed;
+}
 
 // Starts queued lines until one needs frames; settles each finished line's Promise.
 void startCommands(WebGame& g) {
@@ -62,6 +99,18 @@ void startCommands(WebGame& g) {
 
 void frame() {
     WebGame& g = *game;
+    if (g.step < g.steps.size()) {
+        // A failed step has stopped the loop and said why.
+        WebGame::Step r = g.steps[g.step]();
+        if (r == WebGame::Step::failed) return;
+        if (r == WebGame::Step::done) ++g.step;
+        float part = g.pictures.empty() ? 0.0f : static_cast<float>(g.picture) / g.pictures.size();
+        WebPage::ShowStartupProgress((g.step + (g.step < g.steps.size() ? part : 0.0f)) /
+                                     g.steps.size());
+        // The first frame's time step starts now, not at the page's start.
+        if (g.step == g.steps.size()) g.backend.FrameDelay(0);
+        return;
+    }
     Canvas::SetDeviceInsets(WebPage::safeAreaInsets());
     g.backend.PumpEvents(g.world);
     startCommands(g);
@@ -88,6 +137,16 @@ void frame() {
 }
 }  // namespace
 
+// The pictures take a part of each frame, at least one a frame, until all are made: true then.
+bool makePictures(WebGame& g) {
+    double until = WebPage::now() + 25;
+    do {
+        if (g.picture >= g.pictures.size()) return true;
+        g.backend.Preload(Resources::LoadSprite(g.pictures[g.picture++]).get());
+    } while (WebPage::now() < until);
+    return g.picture >= g.pictures.size();
+}
+
 int main() {
     Log::SetConsoleLevel(LogLevel::Warning);
     WebPage::ApplySystemLanguages();
@@ -97,54 +156,66 @@ int main() {
             "This browser does not let the game keep your progress (private browsing?).");
     }
     Device::SetReachabilitySource(WebPage::reachability);
-    GameStartup::Config config;
     config.assets = "/assets";
     config.dataDir = "/data";
     config.wrapStore = [](std::unique_ptr<SettingsStore> file) -> std::unique_ptr<SettingsStore> {
         return std::make_unique<WebSettingsStore>(std::move(file));
     };
-    try {
-        GameStartup::PrepareProcess(config);
-    } catch (const StartupError& e) {
-        Log::Error(std::string("the game cannot start: ") + e.what());
-        WebPage::ShowNotice("The game cannot start: " + std::string(e.what()));
-        return 1;
-    }
 
     game = new WebGame();
     WebGame& g = *game;
-    App::AddGameProviders(g.dump);
-    g.hooks = App::ScriptHooks(g.dump);
-    // Frames are the browser's: the runner's own loop is never used here.
-    g.hooks.runFrame = [] { return true; };
-    g.runner = std::make_unique<ScriptRunner>(g.world, g.hooks);
-
-    SdlOptions so;
-    so.width = WebPage::viewportWidth();
-    so.height = WebPage::viewportHeight();
-    if (!g.backend.Init(so)) {
-        WebPage::ShowNotice("The game cannot draw in this browser.");
-        return 1;
-    }
-    SdlAudioDevice::Init(g.world);
-    WebUrlOpener::Install();
-    WebHaptics::Install();
-    WebPage::WatchVisibility([](bool hidden) {
-        // The desktop's background rule: game time and sound stand still while away.
-        game->hidden = hidden;
-        if (!hidden) game->resync = true;
-        AudioSystem::SetPaused(hidden);
+    using Step = WebGame::Step;
+    g.steps.push_back([] {
+        try {
+            GameStartup::PrepareProcess(config);
+        } catch (const StartupError& e) {
+            Log::Error(std::string("the game cannot start: ") + e.what());
+            return startupFailed("The game cannot start: " + std::string(e.what()));
+        }
+        WebGame& g = *game;
+        App::AddGameProviders(g.dump);
+        g.hooks = App::ScriptHooks(g.dump);
+        // Frames are the browser's: the runner's own loop is never used here.
+        g.hooks.runFrame = [] { return true; };
+        g.runner = std::make_unique<ScriptRunner>(g.world, g.hooks);
+        return Step::done;
     });
-    g.hidden = WebPage::hidden();
-    if (g.hidden) AudioSystem::SetPaused(true);
-    try {
-        GameStartup::LoadScene(g.world, config.scene);
-    } catch (const StartupError& e) {
-        Log::Error(std::string("the game cannot start: ") + e.what());
-        WebPage::ShowNotice("The game cannot start: " + std::string(e.what()));
-        return 1;
-    }
-    g.backend.FrameDelay(0);
+    g.steps.push_back([] {
+        WebGame& g = *game;
+        SdlOptions so;
+        so.width = WebPage::viewportWidth();
+        so.height = WebPage::viewportHeight();
+        if (!g.backend.Init(so)) return startupFailed("The game cannot draw in this browser.");
+        return Step::done;
+    });
+    g.steps.push_back([] {
+        WebGame& g = *game;
+        SdlAudioDevice::Init(g.world);
+        WebUrlOpener::Install();
+        WebHaptics::Install();
+        WebPage::WatchVisibility([](bool hidden) {
+            // The desktop's background rule: game time and sound stand still while away.
+            game->hidden = hidden;
+            if (!hidden) game->resync = true;
+            AudioSystem::SetPaused(hidden);
+        });
+        g.hidden = WebPage::hidden();
+        if (g.hidden) AudioSystem::SetPaused(true);
+        return Step::done;
+    });
+    g.steps.push_back([] {
+        WebGame& g = *game;
+        try {
+            GameStartup::LoadScene(g.world, config.scene);
+        } catch (const StartupError& e) {
+            Log::Error(std::string("the game cannot start: ") + e.what());
+            return startupFailed("The game cannot start: " + std::string(e.what()));
+        }
+        g.pictures = allPictures();
+        return Step::done;
+    });
+    // The pictures, over as many frames as they take.
+    g.steps.push_back([] { return makePictures(*game) ? Step::done : Step::again; });
     WebPage::RunFrames(frame);
     return 0;
 }

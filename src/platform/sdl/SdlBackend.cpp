@@ -362,6 +362,12 @@ bool SdlBackend::RunFrame(World& world) {
     return true;
 }
 
+void SdlBackend::Preload(const Sprite* sprite) {
+    if (!renderer_ || !sprite) return;
+    updateFit();
+    draw_->Preload(sprite, fit_.drawableWidth(), fit_.drawableHeight());
+}
+
 void SdlBackend::Render(World& world) {
     if (!renderer_) return;
     updateFit();

@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 class SdlRenderer;
+class Sprite;
 class World;
 
 struct SdlOptions {
@@ -50,6 +51,8 @@ class SdlBackend {
     // Draws the world and presents it, unless the picture would be the one already on screen
     // (then nothing is drawn or presented); saves a requested screenshot of this frame.
     void Render(World& world);
+    // Makes a sprite's texture ahead of the frame that first draws it.
+    void Preload(const Sprite* sprite);
     // Frames drawn and presented, and frames whose drawing was skipped as unchanged.
     long drawnFrames() const { return drawnFrames_; }
     long skippedFrames() const { return skippedFrames_; }

@@ -45,6 +45,10 @@ class SdlRenderer {
     bool Prepare(World& world, const CanvasFit& fit);
     // Sends the recorded list to SDL (clear, background, triangles). Does not present.
     void Replay();
+    // Makes the sprite's texture now, at the size a drawable of `drawableW` x `drawableH`
+    // keeps it, so the frame that first draws it does not have to (start-up spread over
+    // frames).
+    void Preload(const Sprite* sprite, int drawableW, int drawableH);
     // The fonts, for measuring texts elsewhere (the state dump).
     SdlTextCache& textCache() { return *texts_; }
     // Draw calls of the last replayed frame.

@@ -36,6 +36,9 @@ EM_JS(void, cp_page_sync, (), { if (Module.clusterpopPage) Module.clusterpopPage
 EM_JS(void, cp_page_notice, (const char* text), {
     if (Module.clusterpopPage) Module.clusterpopPage.notice(UTF8ToString(text));
 });
+EM_JS(void, cp_page_startup_progress, (float done), {
+    if (Module.startupProgress) Module.startupProgress(done);
+});
 EM_JS(void, cp_page_hide_splash, (), {
     if (Module.clusterpopPage) Module.clusterpopPage.hideSplash();
 });
@@ -115,6 +118,18 @@ void WebPage::HideSplash() {
     cp_page_hide_splash();
 }
 
+void WebPage::ShowStartupProgress(float done) {
+    cp_page_startup_progress(done);
+}
+
 void WebPage::RunFrames(void (*frame)()) {
     emscripten_set_main_loop(frame, 0, 0);
+}
+
+void WebPage::StopFrames() {
+    emscripten_cancel_main_loop();
+}
+
+double WebPage::now() {
+    return emscripten_get_now();
 }

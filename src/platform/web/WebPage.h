@@ -33,7 +33,13 @@ class WebPage {
     static void ShowNotice(const std::string& text);
     // The loading message of the page goes away once the game draws.
     static void HideSplash();
+    // How far the game's start-up has come (0 to 1), for the page's loading bar.
+    static void ShowStartupProgress(float done);
     // Calls `frame` on every animation frame of the browser from now on (main() then returns
     // to the browser, the program staying alive).
     static void RunFrames(void (*frame)());
+    // No more frames (the game could not start).
+    static void StopFrames();
+    // The page's clock in milliseconds, for sharing a frame's time between pieces of work.
+    static double now();
 };
