@@ -124,13 +124,14 @@ test("in the browser: the page's loading screen first, no layout shift, the canv
     const s = document.getElementById("splash");
     const frame = s.querySelector(".frame").getBoundingClientRect();
     return { shown: !s.hidden, text: document.getElementById("splash-text").textContent,
-             background: getComputedStyle(s.querySelector(".frame")).backgroundImage,
+             background: getComputedStyle(s).backgroundImage,
              frame: [frame.width, frame.height] };
   });
   assert.equal(splash.shown, true);
   assert.equal(splash.text, "Loading...");
   assert.match(splash.background, /gradient/);
-  // The frame is letterboxed as the game's canvas is: 9:16, as wide as the phone.
+  // The frame of the logo, text and bar is the game's 1080 x 1920 reference: as wide as the
+  // phone, in the middle.
   assert.ok(Math.abs(splash.frame[0] - 390) < 1 && Math.abs(splash.frame[1] - (390 * 16) / 9) < 1, `${splash.frame}`);
   release();
   await tab.waitForFunction(() => window.clusterpop !== undefined);
