@@ -93,6 +93,9 @@ bool BallCursor::settle() {
     int i = Nearest(positions(balls), lastPos_);
     ball_ = Ref<Ball>(balls[i]);
     lastPos_ = balls[i]->gameObject()->position().xy();
+    // The pointer goes along, or what follows it (an armed power-up's icon, the hover) would
+    // stay over the place of the ball that went.
+    if (shown_) pointAt(PointerEvent::Kind::Move);
     return true;
 }
 

@@ -60,9 +60,13 @@ for step in range(100):
     d = g.run("key " + ("Down" if step % 9 == 8 else "Right" if (step // 9) % 2 == 0 else "Left"))
 assert has_neighbour(d, d["cursor"]), "no ball with a neighbour found"
 before = len(d["balls"])
+was = d["balls"][d["cursor"]]
 d = g.run("key Return", "frames 30")
 assert len(d["balls"]) < before, "Return popped the cursor's cluster"
 assert d["cursor"] is not None and d["cursor"] < len(d["balls"])
+# On the remaining ball nearest to where the cursor was.
+away = lambda b: math.hypot(b["x"] - was["x"], b["y"] - was["y"])
+assert abs(away(d["balls"][d["cursor"]]) - min(away(b) for b in d["balls"])) < 1e-3, (was, d["cursor"])
 
 before = len(d["balls"])
 d = g.run("key 1", "key Return", "frames 30")

@@ -231,6 +231,49 @@ TEST_F(KeyControlTest, ABombArmedByItsKeyGoesOffAtTheCursor) {
     EXPECT_NE(std::find(s.begin(), s.end(), "bomb"), s.end());
 }
 
+// After each pop the cursor is on the remaining ball nearest to where it was, and the pointer
+// is there with it: a power-up armed next follows the cursor, not the popped ball's place.
+TEST_F(KeyControlTest, AfterAPopTheCursorAndThePointerGoToTheNearestRemainingBall) {
+    start();
+    startLevel();
+    press(Key::Right);
+    auto clusterAtCursor = [] {
+        Ball* at = cursor()->ball();
+        std::vector<Ball*> c{at};
+        at->getHitBalls(*at->gameObject(), c);
+        return c.size();
+    };
+    for (int pop = 0; pop < 4; ++pop) {
+        for (int step = 0; step < 100 && clusterAtCursor() < 2; ++step)
+            press(step % 9 == 8 ? Key::Down : (step / 9) % 2 == 0 ? Key::Right : Key::Left);
+        ASSERT_GE(clusterAtCursor(), 2u) << pop;
+        Vec2 was = cursor()->ball()->gameObject()->position().xy();
+        size_t before = game()->mLeftBalls.size();
+        press(Key::Return);
+        step(2);
+        ASSERT_LT(game()->mLeftBalls.size(), before) << pop;
+        Ball* now = cursor()->ball();
+        ASSERT_TRUE(now) << pop;
+        float nearest = 1e9f;
+        for (auto& r : game()->mLeftBalls)
+            nearest = std::min(nearest, Vec2::Distance(r->gameObject()->position().xy(), was));
+        EXPECT_NEAR(Vec2::Distance(now->gameObject()->position().xy(), was), nearest, 1e-4f) << pop;
+        EXPECT_LT(
+            Vec2::Distance(cursor()->ring->position().xy(), now->gameObject()->position().xy()),
+            1e-4f);
+        press(Key::Num1);
+        step();  // the icon follows the pointer from its next frame
+        ASSERT_TRUE(game()->propIcon) << pop;
+        EXPECT_LT(
+            Vec2::Distance(game()->propIcon->position().xy(), now->gameObject()->position().xy()),
+            1e-3f)
+            << pop << ": the armed icon is at the cursor";
+        press(Key::Num1);
+        ASSERT_FALSE(game()->propIcon) << "pressed again, put back";
+        step(150);
+    }
+}
+
 TEST_F(KeyControlTest, BoardKeysDoNothingUnderAPanel) {
     start();
     startLevel();
