@@ -2,10 +2,12 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -29,12 +31,33 @@ std::vector<std::string> words(const std::string& line) {
 // NaN, nothing that over- or underflows, and, since points and times end up as floats, nothing
 // past the largest float.
 bool number(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (*b == '+') ++b;
-    auto [end, ec] = std::from_chars(b, e, v, std::chars_format::general);
-    return ec == std::errc() && end == e && b != e && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+    // The shape is checked by hand and strtod only converts: the web build's C++ library has
+    // no floating-point from_chars, and strtod alone would take "0x10", "inf" and "nan".
+    size_t i = 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t whole = digits();
+    size_t part = 0;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        part = digits();
+    }
+    if (whole + part == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != s.size()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return errno != ERANGE && end == s.c_str() + s.size() && std::isfinite(v) &&
+           std::fabs(v) <= FLT_MAX;
 }
 
 // A whole number from 0 to max, digits only: a count that does not fit is refused, never
