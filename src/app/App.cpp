@@ -84,14 +84,26 @@ void App::AddGameProviders(StateDump& dump) {
         PanelGame* pg = PanelGame::Instance();
         TumbleMode* t = pg ? pg->tumble() : nullptr;
         if (!t) return Json(nullptr);
-        Json charges = Json::object();
-        for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i)
-            charges[TumbleProgress::kPowerUps[static_cast<size_t>(i)]] = t->progress().charges(i);
+        Json charges = Json::object(), bank = Json::object(), stars = Json::object();
+        for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i) {
+            const std::string& name = TumbleProgress::kPowerUps[static_cast<size_t>(i)];
+            charges[name] = t->attempt().charges(i);
+            bank[name] = t->progress().charges(i);
+        }
+        for (auto [level, n] : t->progress().allStars()) stars[std::to_string(level)] = n;
+        Button* armed = pg->propIcon ? pg->armedButton() : nullptr;
+        Json queued = Json(nullptr);
+        if (t->hasKeptTap()) queued = Json::array({t->keptPoint().x, t->keptPoint().y});
         return Json{{"level", pg->curLvData ? pg->curLvData->Level()
-                                            : mathf::SaturatingAdd(t->progress().level(), 1)},
+                                            : mathf::SaturatingAdd(t->playLevel(), 1)},
                     {"score", t->running()},
-                    {"banked", t->progress().banked()},
-                    {"charges", charges}};
+                    {"banked", t->banked()},
+                    {"charges", charges},
+                    {"bank", bank},
+                    {"attempt", TumbleAttempt::StateName(t->attempt().state())},
+                    {"armed", armed ? Json(armed->gameObject()->name()) : Json(nullptr)},
+                    {"queued", queued},
+                    {"stars", stars}};
     });
     // The power-up waiting for its target, by its button's name: its icon is on the board.
     dump.AddProvider("armed", [] {

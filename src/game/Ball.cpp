@@ -135,8 +135,12 @@ void Ball::getHitBalls(const GameObject& transform, std::vector<Ball*>& balls) {
 void Ball::OnClicked() {
     GameManager* gm = GameManager::Instance();
     if (fHited || !gm || !gm->canPlay) return;
-    // Tumble: the cluster is searched on the settled pile, never on balls still rolling.
-    if (PanelGame* p = PanelGame::Instance(); p && !p->BoardSettled()) return;
+    // Tumble: the cluster is searched on the settled pile, never on balls still rolling; the
+    // tap is kept and taken once the pile has settled.
+    if (PanelGame* p = PanelGame::Instance(); p && !p->BoardSettled()) {
+        p->KeepTap(*this);
+        return;
+    }
     std::vector<Ball*> list{this};
     getHitBalls(*gameObject(), list);
     int n = static_cast<int>(list.size());

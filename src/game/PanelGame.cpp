@@ -94,6 +94,11 @@ void PanelGame::Awake() {
         p->putBack();
         gm().canPlay = true;
     });
+    if (TumbleMode* t = tumble_.get(); t && t->btnFinish)
+        BindButton<PanelGame>(*this, t->btnFinish, "btnFinish", [](PanelGame& p) {
+            play("tap");
+            p.Finish();
+        });
 }
 
 void PanelGame::OnDestroy() {
@@ -117,12 +122,12 @@ bool PanelGame::BoardSettled() const {
 }
 
 int PanelGame::ProgressLevel() const {
-    if (TumbleMode* t = tumble()) return t->progress().level();
+    if (TumbleMode* t = tumble()) return t->playLevel();
     return PlayerData::I().CurrLevel();
 }
 
 int PanelGame::BankedScore() const {
-    if (TumbleMode* t = tumble()) return t->progress().banked();
+    if (TumbleMode* t = tumble()) return t->banked();
     return PlayerData::I().Score();
 }
 
@@ -139,7 +144,11 @@ void PanelGame::setRunningScore(int score) {
 }
 
 void PanelGame::StartOver() {
-    if (TumbleMode* t = tumble()) return t->progress().StartOver();
+    if (TumbleMode* t = tumble()) {
+        t->progress().StartOver();
+        t->SelectLevel(0);
+        return;
+    }
     PlayerData::I().SetProgress(0, 0);
 }
 
@@ -151,7 +160,19 @@ bool PanelGame::mayUsePowerUp(const Ref<Button>& button) {
     TumbleMode* t = tumble();
     if (!t) return true;
     Button* b = button.get();
-    return b && t->TakeCharge(b->gameObject()->name());
+    return b && !hasEnd && t->MayUse(b->gameObject()->name());
+}
+
+void PanelGame::spendPowerUp(const Ref<Button>& button) {
+    if (TumbleMode* t = tumble())
+        if (Button* b = button.get()) t->Spend(b->gameObject()->name());
+}
+
+bool PanelGame::refuseEmpty() {
+    TumbleMode* t = tumble();
+    if (!t) return false;
+    t->Refuse();
+    return true;
 }
 
 void PanelGame::StartGame() {
@@ -181,6 +202,10 @@ void PanelGame::StartGame() {
 
 void PanelGame::leaveAttempt() {
     attempt_.Leave();
+    if (TumbleMode* t = tumble_.get()) {
+        t->DropKeptTap();
+        t->SetWaiting(false);
+    }
     if (propIcon || armedButton_) putBack();
     if (chain_) world().StopSequence(chain_);
     chain_ = {};
@@ -219,7 +244,9 @@ void PanelGame::initLevel() {
     attempt_.Begin();
 
     if (tm) {
-        // Tumble deals into its jar; the balls join the list as they drop in.
+        // Tumble deals into its jar; the balls join the list as they drop in. Each set-up is a
+        // new attempt from the charges in the bank.
+        tm->BeginAttempt();
         setRunningScore(BankedScore());
         startScore_ = BankedScore();
         ballsParent = Ref<GameObject>(tm->MakeBoard(root, *curLvData));
@@ -323,6 +350,8 @@ void PanelGame::ResetNextCheckTime(float time) {
 // ------------------------------------------------------------------ per frame
 
 void PanelGame::Update() {
+    // A kept tap goes before the end check: the settled pile it waited for may hold a move.
+    applyKeptTap();
     CheckGameOver();
     aim();
     IsUsingFresh();
@@ -338,15 +367,39 @@ void PanelGame::CheckGameOver() {
         return;
     if (!BoardSettled()) return;
     nextCheckTime = now() + 2.0f;
+    TumbleMode* t = tumble();
     for (auto& r : mLeftBalls) {
         Ball* b = r.get();
         if (!b) continue;
         std::vector<Ball*> cluster;
         b->getHitBalls(*b->gameObject(), cluster);
-        if (cluster.size() >= 2) return;
+        if (cluster.size() >= 2) {
+            if (t) t->SetWaiting(false);
+            return;
+        }
     }
-
     dropDead(mLeftBalls);
+    // Tumble: charges still in hand that could act are the player's to use or to let go.
+    if (t && t->UsableCharge(static_cast<int>(mLeftBalls.size()))) {
+        t->SetWaiting(true);
+        return;
+    }
+    endLevel();
+}
+
+void PanelGame::Finish() {
+    TumbleMode* t = tumble();
+    if (!t || !curLvData || hasEnd) return;
+    if (propIcon) {
+        disarm();
+        gm().canPlay = true;
+    }
+    dropDead(mLeftBalls);
+    endLevel();
+}
+
+void PanelGame::endLevel() {
+    if (TumbleMode* t = tumble()) t->EndDecided();
     remainBallsCount = static_cast<int32_t>(mLeftBalls.size());
     int32_t bonus = BonusFor(remainBallsCount);
     const GameObject* fly = nullptr;
@@ -378,17 +431,46 @@ void PanelGame::CheckGameOver() {
         world().Destroy(world().Instantiate(*fx, gameObject()), 2.0f);
 }
 
+void PanelGame::KeepTap(const Ball& under) {
+    TumbleMode* t = tumble();
+    if (!t || hasEnd || !gm().canPlay) return;
+    // The pointer where it is over the ball, else (a key's or a tool's tap) the ball's centre.
+    Vec3 at = under.gameObject()->position();
+    Camera* cam = Camera::main();
+    Vec2 screen = Input::mousePosition();
+    Vec3 pointer = cam ? cam->ScreenToWorldPoint(screen) : Vec3{screen.x, screen.y, 0};
+    if (Vec2::Distance(pointer.xy(), at.xy()) < 64 * Canvas::kWorldPerUnit)
+        at = {pointer.x, pointer.y, at.z};
+    Vec2 canvasPoint = at.xy() * (1.0f / Canvas::kWorldPerUnit);
+    if (GameObject* rect = gm().canvasRect.get()) {
+        Vec3 local = rect->InverseTransformPoint(at);
+        canvasPoint = local.xy();
+    }
+    t->KeepTap(canvasPoint, at);
+}
+
+void PanelGame::applyKeptTap() {
+    TumbleMode* t = tumble();
+    if (!t || !t->hasKeptTap()) return;
+    if (hasEnd || !curLvData) return t->DropKeptTap();
+    // An armed power-up took the pointer: the tap is not the player's choice any more.
+    if (propIcon) return t->DropKeptTap();
+    if (!gm().canPlay || !BoardSettled()) return;
+    if (Ball* b = t->TakeKeptTap(mLeftBalls)) b->Tap();
+}
+
 void PanelGame::LevelFinished() {
     if (!curLvData) return;
     if (RunningScore() >= curLvData->Target_Score()) {
         if (TumbleMode* t = tumble()) {
-            t->progress().Won(mathf::SaturatingAdd(ProgressLevel(), 1), RunningScore());
+            t->Won(RunningScore(), curLvData->Target_Score());
         } else {
             auto& pd = PlayerData::I();
             pd.SetProgress(mathf::SaturatingAdd(pd.CurrLevel(), 1), pd.ScoreTemp());
         }
         attempt_.Delay(0.5f, [] { LevelEvents::Get().won.Invoke(); });
     } else {
+        if (TumbleMode* t = tumble()) t->Lost();
         attempt_.Delay(0.5f, [] { LevelEvents::Get().lost.Invoke(); });
     }
 }

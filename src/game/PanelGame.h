@@ -80,12 +80,17 @@ class PanelGame : public Singleton<PanelGame> {
     // The banked score the level was set up with: what the level itself scored is the running
     // score minus this (the win card).
     int32_t levelStartScore() const { return startScore_; }
-    // Back to the first level with nothing banked (the fail panel's restart).
+    // Back to the first level with nothing banked (the classic fail panel's restart; in Tumble
+    // only the simulator's fresh campaign).
     void StartOver();
     // The level attempt being played: steps scheduled for later through it are dropped once
     // the player leaves the level (restart, next level, main menu).
     LevelAttempt& attempt() { return attempt_; }
     const LevelAttempt& attempt() const { return attempt_; }
+    // Tumble's Finish button: the player ends a level that still has charges to use.
+    void Finish();
+    // A tap on `under` while the Tumble pile still moves: kept for when it settles.
+    void KeepTap(const Ball& under);
     // A tapped cluster of two or more popped with this tier.
     void OnClusterPopped(const BallsEffect& tier);
     void ShowScoreText(int32_t score, const GameObject& flyPoint);
@@ -140,12 +145,15 @@ class PanelGame : public Singleton<PanelGame> {
     GameObject* buildBoard(GameObject& root);
     void InitBalls();
     void CheckGameOver();
+    // No move left (or the player finished): the end bonus, the sweep, then the result.
+    void endLevel();
+    void applyKeptTap();
     void LevelFinished();
     void aim();
     // The waiting aimed power-up put back (its icon removed, its button at rest), or dropped on
     // nothing (its icon fades).
     void disarm();
-    // The waiting aimed power-up put back unused: disarmed, and in Tumble its charge returned.
+    // The waiting aimed power-up put back unused (a cancel, a panel over the board).
     void putBack();
     void fadeIcon();
     void restoreArmedButton();
@@ -158,8 +166,13 @@ class PanelGame : public Singleton<PanelGame> {
     void stopChain();
 
     void setRunningScore(int score);
-    // A power-up button was pressed: whether it may act (Tumble charges one use).
+    // A power-up button was pressed: whether it may be armed or act (in Tumble, a charge in
+    // hand and the end not yet decided). spendPowerUp takes the charge once it acts on
+    // something; refuseEmpty refuses a Tumble power-up with nothing to act on, which keeps
+    // its charge.
     bool mayUsePowerUp(const Ref<Button>& button);
+    void spendPowerUp(const Ref<Button>& button);
+    bool refuseEmpty();
 
     Ref<GameObject> ballsParent;
     Ref<TumbleMode> tumble_;
@@ -173,8 +186,7 @@ class PanelGame : public Singleton<PanelGame> {
     Ref<Button> armedButton_;
     Vec3 armedRestScale_{1, 1, 1};
     Color armedRestColor_{1, 1, 1, 1};
-    bool armedCharged_ = false;  // arming it took a Tumble charge
-    int panelShown_ = 0;         // subscription to the panels shown
+    int panelShown_ = 0;  // subscription to the panels shown
     bool waitSameLighting = false;
     SequenceHandle chain_;
     LevelAttempt attempt_;

@@ -44,12 +44,13 @@ void PanelGame::arm(const Ref<Button>& button, const char* name, int32_t prop) {
         gm().canPlay = true;
         return;
     }
+    // Arming costs nothing: the charge goes when the power-up acts on a ball.
     if (!mayUsePowerUp(button)) return;
-    bool charged = tumble() != nullptr;
     play("tap");
     // Another one was waiting: this one takes its place.
     if (propIcon) putBack();
-    armedCharged_ = charged;
+    // A tap kept while the pile moved is not what the player means now.
+    if (TumbleMode* t = tumble()) t->DropKeptTap();
     GameObject* first = button ? button->gameObject()->GetChild(0) : nullptr;
     if (!first) throw std::runtime_error(std::string(name) + " has no icon child");
     GameObject* icon = world().Instantiate(*first, gameObject());
@@ -82,10 +83,7 @@ void PanelGame::disarm() {
 }
 
 void PanelGame::putBack() {
-    Button* b = armedButton_.get();
-    TumbleMode* t = tumble();
-    if (armedCharged_ && b && t) t->ReturnCharge(b->gameObject()->name());
-    armedCharged_ = false;
+    // Arming took nothing (a Tumble charge goes only when the power-up acts): nothing to return.
     disarm();
 }
 
@@ -177,6 +175,7 @@ void PanelGame::UsingBomb() {
         g.canPlay = true;
         return;
     }
+    spendPowerUp(mBtnBomb);
     ShowScoreText(20 * static_cast<int32_t>(hits.size()), *hits.back()->gameObject());
     play("bubble5");
     for (Ball* b : hits) {
@@ -194,6 +193,7 @@ void PanelGame::UsingBomb() {
 
 void PanelGame::UsingSame() {
     bool onBall = static_cast<bool>(gm().propInBall);
+    if (onBall) spendPowerUp(mBtnSame);
     chain_ = StartCoroutine(StartLightingSame());
     if (onBall)
         disarm();
@@ -282,8 +282,12 @@ void PanelGame::stopChain() {
 void PanelGame::OnClickBtnFresh() {
     // A press while a refresh runs changes nothing and costs nothing.
     if (!isFreshing && !mayUsePowerUp(mBtnFresh)) return;
+    dropDead(mLeftBalls);
+    // Tumble: an empty jar has nothing to deal anew.
+    if (!isFreshing && mLeftBalls.empty() && refuseEmpty()) return;
     play("tap");
     if (isFreshing) return;
+    spendPowerUp(mBtnFresh);
     propType = kPropFresh;
     if (auto fx = Resources::LoadPrefab("Prefabs/Particle/ParticleRefresh"))
         world().Destroy(world().Instantiate(*fx, gameObject()), 2.0f);
@@ -325,15 +329,18 @@ void PanelGame::IsUsingFresh() {
 
 void PanelGame::OnClickBtnAll() {
     if (!mayUsePowerUp(mBtnAll)) return;
+    dropDead(mLeftBalls);
+    // Tumble: a clear-all on no ball is refused and keeps its charge.
+    if (mLeftBalls.empty() && refuseEmpty()) return;
     play("tap");
     GameManager& g = gm();
     g.canPlay = false;
-    dropDead(mLeftBalls);
     int n = static_cast<int>(mLeftBalls.size());
     if (n == 0) {
         g.canPlay = true;
         return;
     }
+    spendPowerUp(mBtnAll);
     ShowScoreText(20 * n, *mLeftBalls.back()->gameObject());
     auto loop = play("bubble5", true);
     // Not the attempt's: a loop left playing would never stop.

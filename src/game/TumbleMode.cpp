@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "game/TumbleMode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "game/Ball.h"
 #include "game/GameManager.h"
+#include "game/LevelStars.h"
 #include "game/PanelGame.h"
 #include "game/TumbleJar.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TweenManager.h"
 #include "platform/core/World.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
@@ -26,6 +32,9 @@ void play(const std::string& name) {
     if (AudioManager* a = AudioManager::Main()) a->PlayNewSound(name, false, false, nullptr);
 }
 const Color kEmpty{0.55f, 0.58f, 0.68f, 0.55f};
+const Color kCue{1.0f, 0.95f, 0.55f, 0.9f};
+constexpr float kCueSize = 150;
+constexpr float kTau = 6.2831853f;
 }  // namespace
 
 void TumbleMode::Awake() {
@@ -35,12 +44,40 @@ void TumbleMode::Awake() {
 
 void TumbleMode::SetActive(bool on) {
     active_ = on;
-    if (on) progress_.Load();
+    if (on) {
+        progress_.Load();
+        playLevel_ = progress_.level();
+    }
+    if (!on) SetWaiting(false);
     RefreshButtons();
+}
+
+void TumbleMode::SelectLevel(int level) {
+    progress_.Load();
+    playLevel_ = std::clamp(level, 0, progress_.level());
 }
 
 std::shared_ptr<LevelsData> TumbleMode::GetLevel(int level) {
     return GameManager::LevelFrom(mLevels.get(), mRepeatLevel, level);
+}
+
+void TumbleMode::BeginAttempt() {
+    // The bank as stored: whatever an earlier attempt spent or earned and did not win is gone.
+    progress_.Load();
+    playLevel_ = std::clamp(playLevel_, 0, progress_.level());
+    attempt_.Begin(progress_, playLevel_);
+    if (attempt_.replay()) {
+        // Targets are cumulative: a replay starts from the goal that opened the level.
+        auto before = playLevel_ > 0 ? GetLevel(playLevel_ - 1) : nullptr;
+        banked_ = before ? before->Target_Score() : 0;
+    } else {
+        banked_ = progress_.banked();
+    }
+    running_ = banked_;
+    SetWaiting(false);
+    clearCue(false);
+    kept_ = false;
+    RefreshButtons();
 }
 
 GameObject* TumbleMode::MakeBoard(GameObject* root, const LevelsData& level) {
@@ -74,21 +111,26 @@ bool TumbleMode::Settled() const {
     return !j || j->Settled();
 }
 
-bool TumbleMode::TakeCharge(const std::string& button) {
+// ------------------------------------------------------------------ charges
+
+bool TumbleMode::MayUse(const std::string& button) {
     int i = TumbleProgress::PowerUpIndex(button);
-    if (i < 0 || !progress_.TakeCharge(i)) {
+    if (i < 0 || attempt_.state() != TumbleAttempt::State::Playing || attempt_.charges(i) <= 0) {
         play("refuse");
         return false;
     }
-    RefreshButtons();
     return true;
 }
 
-void TumbleMode::ReturnCharge(const std::string& button) {
-    int i = TumbleProgress::PowerUpIndex(button);
-    if (i < 0) return;
-    progress_.ReturnCharge(i);
+void TumbleMode::Spend(const std::string& button) {
+    attempt_.Spend(TumbleProgress::PowerUpIndex(button));
+    // Whatever it did, the board is another one now: the end check looks again.
+    SetWaiting(false);
     RefreshButtons();
+}
+
+void TumbleMode::Refuse() {
+    play("refuse");
 }
 
 void TumbleMode::OnPopped(const BallsEffect& tier) {
@@ -96,9 +138,113 @@ void TumbleMode::OnPopped(const BallsEffect& tier) {
     if (!greatBadge.empty() && tier.effectUI == greatBadge) earned = 1;
     if (!excellentBadge.empty() && tier.effectUI == excellentBadge) earned = 2;
     if (earned == 0) return;
-    progress_.Earn(earned);
+    if (attempt_.Earn(earned) >= 0) RefreshButtons();
+}
+
+bool TumbleMode::UsableCharge(int balls) const {
+    if (balls <= 0) return false;
+    for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i) {
+        if (attempt_.charges(i) <= 0) continue;
+        // A refresh deals the same colours anew: one ball stays what it is.
+        if (TumbleProgress::kPowerUps[static_cast<size_t>(i)] == "mBtnFresh" && balls < 2) continue;
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ the end
+
+void TumbleMode::SetWaiting(bool on) {
+    if (Button* b = btnFinish.get()) b->gameObject()->SetActive(on);
+    if (waiting_ == on) return;
+    waiting_ = on;
+    if (!on) pulse(false);
+    pulseTime_ = 0;
+}
+
+void TumbleMode::EndDecided() {
+    attempt_.SetState(TumbleAttempt::State::Ending);
+    SetWaiting(false);
+    DropKeptTap();
     RefreshButtons();
 }
+
+int TumbleMode::Won(int running, int target) {
+    int stars = LevelStars::For(running - banked_, target - banked_);
+    progress_.CommitWin(attempt_.level(), running, attempt_.hand(), attempt_.turn(), stars);
+    attempt_.SetState(TumbleAttempt::State::Won);
+    banked_ = running;
+    playLevel_ = std::min(mathf::SaturatingAdd(attempt_.level(), 1), progress_.level());
+    RefreshButtons();
+    return stars;
+}
+
+void TumbleMode::Lost() {
+    attempt_.SetState(TumbleAttempt::State::Lost);
+    RefreshButtons();
+}
+
+// ------------------------------------------------------------------ the kept tap
+
+void TumbleMode::KeepTap(Vec2 canvasPoint, Vec3 worldPoint) {
+    kept_ = true;
+    keptCanvas_ = canvasPoint;
+    keptWorld_ = worldPoint;
+    GameObject* cue = cue_.get();
+    if (!cue) {
+        cue = world().CreateObject("keptTap", gameObject());
+        cue->setSizeDelta({kCueSize, kCueSize});
+        auto* img = cue->AddComponent<Image>();
+        img->sprite = Resources::LoadSprite("Sprites/gen/ring");
+        img->color = kCue;
+        img->raycastTarget = false;
+        cue_ = Ref<GameObject>(cue);
+    }
+    cue->setPosition(worldPoint);
+    cueTime_ = 0;
+}
+
+Ball* TumbleMode::TakeKeptTap(const std::vector<Ref<Ball>>& balls) {
+    if (!kept_) return nullptr;
+    kept_ = false;
+    float r = 64 * Canvas::kWorldPerUnit;
+    if (TumbleJar* j = jar())
+        if (const TumblePile* p = j->pile()) r = p->tuning().ballRadius;
+    Ball* best = nullptr;
+    float bestD = r;
+    for (const Ref<Ball>& ref : balls) {
+        Ball* b = ref.get();
+        if (!b || b->fHited || b->gameObject()->destroyed()) continue;
+        float d = Vec2::Distance(b->gameObject()->position().xy(), keptWorld_.xy());
+        if (d < bestD) {
+            bestD = d;
+            best = b;
+        }
+    }
+    clearCue(best == nullptr);
+    return best;
+}
+
+void TumbleMode::DropKeptTap() {
+    if (!kept_) return;
+    kept_ = false;
+    clearCue(true);
+}
+
+void TumbleMode::clearCue(bool fade) {
+    GameObject* cue = cue_.get();
+    cue_.reset();
+    if (!cue) return;
+    if (!fade) {
+        world().Destroy(cue);
+        return;
+    }
+    // The same cue, fading where the tap was: the player sees it was let go.
+    if (Image* img = cue->GetComponent<Image>()) TweenManager::Fade(img, 0, kCueFadeSeconds);
+    world().Destroy(cue, kCueFadeSeconds);
+}
+
+// ------------------------------------------------------------------ buttons
 
 void TumbleMode::makeBadges() {
     PanelGame* panel = gameObject()->GetComponent<PanelGame>();
@@ -114,6 +260,7 @@ void TumbleMode::makeBadges() {
         if (!btn) continue;
         for (Image* img : btn->gameObject()->GetComponentsInChildren<Image>(true))
             b.looks.emplace_back(Ref<Image>(img), img->color);
+        if (GameObject* icon = btn->gameObject()->GetChild(0)) b.iconRest = icon->localScale();
         GameObject* badge = world().CreateObject("charges", btn->gameObject());
         badge->setAnchoredPosition({64, 64});
         badge->setSizeDelta({76, 76});
@@ -136,16 +283,48 @@ void TumbleMode::makeBadges() {
 
 void TumbleMode::RefreshButtons() {
     if (active_) makeBadges();
+    bool locked = active_ && attempt_.state() != TumbleAttempt::State::Playing;
     for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i) {
         Badge& b = badges_[i];
         Button* btn = b.button.get();
         if (!btn) continue;
-        int n = progress_.charges(i);
-        bool dim = active_ && n == 0;
+        int n = attempt_.charges(i);
+        bool dim = active_ && (n == 0 || locked);
+        // Once the end is decided nothing may act: the press is not even taken.
+        btn->interactable = !locked;
         for (auto& [ref, own] : b.looks)
             if (Image* img = ref.get()) img->color = dim ? kEmpty : own;
         if (GameObject* g = b.badge.get()) g->SetActive(active_ && n > 0);
         if (Text* t = b.count.get()) t->text = std::to_string(n);
+    }
+    if (!active_ && waiting_) SetWaiting(false);
+}
+
+void TumbleMode::pulse(bool on) {
+    float s = on ? 1 + kPulseScale * 0.5f * (1 - std::cos(kTau * kPulseHz * pulseTime_)) : 1;
+    PanelGame* panel = gameObject()->GetComponent<PanelGame>();
+    Button* armed = panel ? panel->armedButton() : nullptr;
+    for (int i = 0; i < TumbleProgress::kPowerUpCount; ++i) {
+        Badge& b = badges_[i];
+        Button* btn = b.button.get();
+        if (!btn) continue;
+        bool lit = on && attempt_.charges(i) > 0 && btn != armed;
+        GameObject* icon = btn->gameObject()->GetChild(0);
+        if (icon && icon != b.badge.get()) icon->setLocalScale(lit ? b.iconRest * s : b.iconRest);
+        if (GameObject* g = b.badge.get()) g->setLocalScale(lit ? Vec3{s, s, 1} : Vec3{1, 1, 1});
+    }
+}
+
+void TumbleMode::Update() {
+    float dt = world().deltaTime();
+    if (waiting_) {
+        pulseTime_ += dt;
+        pulse(true);
+    }
+    if (GameObject* cue = cue_.get(); cue && kept_) {
+        cueTime_ += dt;
+        float s = 1 + 0.15f * std::sin(kTau * 2.0f * cueTime_);
+        cue->setLocalScale({s, s, 1});
     }
 }
 
@@ -155,4 +334,5 @@ void TumbleMode::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "jarPrefab", jarPrefab);
     ctx.read(j, "greatBadge", greatBadge);
     ctx.read(j, "excellentBadge", excellentBadge);
+    ctx.read(j, "btnFinish", btnFinish);
 }

@@ -2,7 +2,6 @@
 #include "game/TumbleProgress.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/core/Math.h"
 #include "platform/store/Settings.h"
@@ -29,11 +28,19 @@ void TumbleProgress::Load() {
         charges_[static_cast<size_t>(i)] = std::max(0, s.GetInt(chargeKey(i), 0));
     turn_ = s.GetInt(kTurnKey, 0);
     if (turn_ < 0 || turn_ >= kPowerUpCount) turn_ = 0;
+    stars_.clear();
+    for (auto [level, n] : s.Stars())
+        if (level >= 0 && n > 0) stars_[level] = std::min(n, kMaxStars);
 }
 
 int TumbleProgress::charges(int powerUp) const {
     if (powerUp < 0 || powerUp >= kPowerUpCount) return 0;
     return charges_[static_cast<size_t>(powerUp)];
+}
+
+int TumbleProgress::stars(int level) const {
+    auto it = stars_.find(level);
+    return it == stars_.end() ? 0 : it->second;
 }
 
 int TumbleProgress::PowerUpIndex(const std::string& button) {
@@ -42,50 +49,38 @@ int TumbleProgress::PowerUpIndex(const std::string& button) {
     return -1;
 }
 
-void TumbleProgress::save() {
+void TumbleProgress::save(int starsLevel, int stars) {
     SettingsStore& s = Settings::Get();
-    // One change: a kill at any moment leaves a level with its own banked score and charges.
+    // One change: a kill at any moment leaves a level with its own banked score, charges and
+    // stars, or the state before it.
     SettingsBatch batch(s);
     s.SetInt(kScoreKey, banked_);
     s.SetInt(kLevelKey, level_);
     for (int i = 0; i < kPowerUpCount; ++i)
         s.SetInt(chargeKey(i), charges_[static_cast<size_t>(i)]);
     s.SetInt(kTurnKey, turn_);
+    if (starsLevel >= 0 && stars > 0) s.RaiseStars(starsLevel, stars);
 }
 
-void TumbleProgress::Won(int nextLevel, int banked) {
-    level_ = std::max(0, nextLevel);
-    banked_ = std::max(0, banked);
-    save();
+void TumbleProgress::CommitWin(int level, int banked, const Charges& charges, int turn, int stars) {
+    level = std::max(0, level);
+    // A replay of a level already won leaves the way ahead and its banked score as they are.
+    if (level >= level_) {
+        level_ = mathf::SaturatingAdd(level, 1);
+        banked_ = std::max(0, banked);
+    }
+    for (int i = 0; i < kPowerUpCount; ++i)
+        charges_[static_cast<size_t>(i)] = std::max(0, charges[static_cast<size_t>(i)]);
+    turn_ = turn >= 0 && turn < kPowerUpCount ? turn : 0;
+    stars = std::clamp(stars, 0, kMaxStars);
+    if (stars > this->stars(level)) stars_[level] = stars;
+    save(level, stars);
 }
 
 void TumbleProgress::StartOver() {
     level_ = 0;
     banked_ = 0;
-    save();
-}
-
-bool TumbleProgress::TakeCharge(int powerUp) {
-    if (charges(powerUp) <= 0) return false;
-    --charges_[static_cast<size_t>(powerUp)];
-    save();
-    return true;
-}
-
-void TumbleProgress::ReturnCharge(int powerUp) {
-    if (powerUp < 0 || powerUp >= kPowerUpCount) return;
-    auto& c = charges_[static_cast<size_t>(powerUp)];
-    if (c < std::numeric_limits<int>::max()) ++c;
-    save();
-}
-
-int TumbleProgress::Earn(int count) {
-    int got = turn_;
-    if (count <= 0) return got;
-    // A charge count from the store may already be the largest: it stays there.
-    int& charges = charges_[static_cast<size_t>(got)];
-    charges = mathf::SaturatingAdd(charges, count);
-    turn_ = (turn_ + 1) % kPowerUpCount;
-    save();
-    return got;
+    charges_ = {};
+    turn_ = 0;
+    save(-1, 0);
 }

@@ -5,6 +5,7 @@
 
 #include "game/PanelGame.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/store/SettingsBatch.h"
 #include "platform/ui/Button.h"
@@ -12,19 +13,53 @@
 #include "player/PlayerData.h"
 #include "player/RunRecords.h"
 #include "services/AudioManager.h"
+#include "ui/PanelMain.h"
 
 REGISTER_COMPONENT(PanelAgain);
 
+namespace {
+void tap() {
+    AudioManager::Main()->PlayNewSound("tap", false, false, nullptr);
+}
+bool tumble() {
+    PanelGame* game = PanelGame::Instance();
+    return game && game->tumble();
+}
+}  // namespace
+
 void PanelAgain::Start() {
-    auto onClick = [] {
-        AudioManager::Main()->PlayNewSound("tap", false, false, nullptr);
-        ResetGame();
-    };
-    if (Button* b = restart.get()) b->AddListener(onClick);
-    if (Button* b = close.get()) b->AddListener(onClick);
+    if (Button* b = restart.get())
+        b->AddListener([] {
+            tap();
+            ResetGame();
+        });
+    if (Button* b = close.get())
+        b->AddListener([] {
+            tap();
+            if (tumble())
+                OpenMap();
+            else
+                ResetGame();
+        });
+    if (Button* b = btnRetry.get())
+        b->AddListener([] {
+            tap();
+            Retry();
+        });
+    if (Button* b = btnMap.get())
+        b->AddListener([] {
+            tap();
+            OpenMap();
+        });
 }
 
 void PanelAgain::OnEnable() {
+    bool t = tumble();
+    if (Button* b = restart.get()) b->gameObject()->SetActive(!t);
+    if (GameObject* g = startOverNote.get()) g->SetActive(!t);
+    for (Button* b : {btnRetry.get(), btnMap.get()})
+        if (b) b->gameObject()->SetActive(t);
+    if (GameObject* g = retryNote.get()) g->SetActive(t);
     PanelGame* game = PanelGame::Instance();
     if (game && game->curLvData)
         if (Text* t = targetScore.get()) t->text = std::to_string(game->curLvData->Target_Score());
@@ -52,9 +87,26 @@ void PanelAgain::ResetGame() {
     if (PanelGame* game = PanelGame::Instance()) game->StartGame();
 }
 
+void PanelAgain::Retry() {
+    // The same level, dealt anew, from the charges in the bank.
+    Hide();
+    PanelGame::Show();
+    if (PanelGame* game = PanelGame::Instance()) game->StartGame();
+}
+
+void PanelAgain::OpenMap() {
+    Hide();
+    PanelGame::Hide();
+    PanelMain::Show();
+}
+
 void PanelAgain::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "targetScore", targetScore);
     ctx.read(j, "curScore", curScore);
     ctx.read(j, "restart", restart);
     ctx.read(j, "close", close);
+    ctx.read(j, "btnRetry", btnRetry);
+    ctx.read(j, "btnMap", btnMap);
+    ctx.read(j, "startOverNote", startOverNote);
+    ctx.read(j, "retryNote", retryNote);
 }

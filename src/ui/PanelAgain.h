@@ -6,10 +6,13 @@
 #include "services/Singleton.h"
 
 class Button;
+class GameObject;
 class Text;
 
-// The start-over card after a lost level: the goal and the score reached; both buttons send
-// the player back to the first level with a score of 0.
+// The card after a lost level: the goal and the score reached. In the classic game both
+// buttons send the player back to the first level with a score of 0; in Tumble, Retry plays
+// the same level again (a new deal, from the bank) and Map (or the close button) opens the
+// level map: Tumble never sends the player back to level 1.
 class PanelAgain : public Singleton<PanelAgain> {
     CP_COMPONENT(PanelAgain)
   public:
@@ -17,6 +20,10 @@ class PanelAgain : public Singleton<PanelAgain> {
     Ref<Text> curScore;
     Ref<Button> restart;
     Ref<Button> close;
+    Ref<Button> btnRetry;
+    Ref<Button> btnMap;
+    Ref<GameObject> startOverNote;
+    Ref<GameObject> retryNote;
 
     void Start() override;
     void OnEnable() override;
@@ -28,4 +35,6 @@ class PanelAgain : public Singleton<PanelAgain> {
   private:
     static void ResetGame();
     int32_t shownScore_ = 0;
+    static void Retry();
+    static void OpenMap();
 };

@@ -22,12 +22,6 @@ const Color kUnlit{0.23f, 0.26f, 0.45f, 1};
 constexpr float kStarStep = 0.25f;  // seconds between two lit stars
 }  // namespace
 
-int PanelEnd::StarsFor(int32_t points, int32_t needed) {
-    if (needed <= 0) return 3;
-    double ratio = static_cast<double>(points) / needed;
-    return ratio >= kThreeStars ? 3 : ratio >= kTwoStars ? 2 : 1;
-}
-
 void PanelEnd::Start() {
     if (Button* b = btnNextLevel.get())
         b->AddListener([] {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/LevelStars.h"
 #include "platform/core/Ref.h"
 #include "services/Singleton.h"
 
@@ -24,12 +25,10 @@ class PanelEnd : public Singleton<PanelEnd> {
     std::array<Ref<Image>, 3> stars;
     Ref<Button> btnNextLevel;
 
-    // Points past the need that earn the second and third star: a quarter more, and half more.
-    static constexpr double kTwoStars = 1.25;
-    static constexpr double kThreeStars = 1.5;
-    // Stars for a level that needed `needed` points and scored `points` (a won level: at least
-    // one; a level entered with its goal already banked needed nothing and earns three).
-    static int StarsFor(int32_t points, int32_t needed);
+    static constexpr double kTwoStars = LevelStars::kTwoStars;
+    static constexpr double kThreeStars = LevelStars::kThreeStars;
+    // The rule of LevelStars: one to three stars for `points` scored where `needed` were needed.
+    static int StarsFor(int32_t points, int32_t needed) { return LevelStars::For(points, needed); }
     int shownStars() const { return stars_; }
 
     void Start() override;

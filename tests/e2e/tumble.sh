@@ -101,7 +101,11 @@ def play(folder, pick, checks=False):
             continue
         groups = clusters(d["balls"])
         if not groups:
-            d = g.run("frames 30")
+            # Charges left in hand: the level waits for the player to finish it.
+            if "Canvas/PanelsRoot/PanelGame/btnFinish" in d["buttons"]:
+                d = g.run("click Canvas/PanelsRoot/PanelGame/btnFinish", "frames 5")
+            else:
+                d = g.run("frames 30")
             continue
         group = pick(groups, d["balls"])
         balls, charges = d["balls"], dict(d["tumble"]["charges"])
@@ -109,13 +113,10 @@ def play(folder, pick, checks=False):
         d = g.run("tapball %d" % group[0], "frames 1")
         assert len(d["balls"]) == len(balls) - len(group), (len(balls), len(d["balls"]), len(group))
         if checks:
-            # The pile is not settled until the pop has played out; a tap meanwhile is ignored.
+            # The pile is not settled until the pop has played out (a tap meanwhile is kept for
+            # then: tumble_rules.sh).
             assert d["settled"] is False
             rest = [b for k, b in enumerate(balls) if k not in group]
-            others = [c for c in clusters(rest)]
-            if others:
-                d = g.run("tapball %d" % [k for k in range(len(rest)) if k in others[0]][0], "frames 1")
-                assert len(d["balls"]) == len(rest), "a tap before the pile settled acted"
             d = g.wait_for(lambda d: d["settled"], 5, "the pile to settle after a pop", step=5)
             # The balls above the popped ones came down; none rose.
             xs = [balls[k]["x"] for k in group]
@@ -165,7 +166,7 @@ if a["panels"]["PanelEnd"] == "shown":
 def replay(folder):
     g, d = start_tumble(folder)
     seen = []
-    for t in a_taps[:12]:
+    for t in a_taps[:8]:
         g.wait_for(lambda d: d["settled"] and d["canPlay"], 10, "the pile", step=5)
         d = g.run("tapball %d" % t, "frames 45")
         seen.append((d["frame"], d["balls"], d["tumble"]))

@@ -47,3 +47,11 @@ void MemorySettingsStore::AddRun(const StoredRun& run, int keep) {
     if (runs_.size() > static_cast<size_t>(std::max(0, keep))) runs_.resize(std::max(0, keep));
     ++writes_;
 }
+
+void MemorySettingsStore::RaiseStars(int level, int stars) {
+    int& kept = stars_[level];
+    kept = std::max(kept, stars);
+    ++writes_;
+    open_.insert("stars");
+    if (depth_ == 0) EndBatch();
+}

@@ -24,6 +24,8 @@ class MemorySettingsStore : public SettingsStore {
     void BeginBatch() override { ++depth_; }
     void AddRun(const StoredRun& run, int keep) override;
     std::vector<StoredRun> Runs() override { return runs_; }
+    void RaiseStars(int level, int stars) override;
+    std::map<int, int> Stars() override { return stars_; }
     bool EndBatch() override;
     int writes() const { return writes_; }
     const std::map<std::string, Value>& entries() const { return entries_; }
@@ -38,4 +40,5 @@ class MemorySettingsStore : public SettingsStore {
     std::set<std::string> open_;
     std::vector<std::set<std::string>> changes_;
     std::vector<StoredRun> runs_;
+    std::map<int, int> stars_;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,4 +40,10 @@ class SettingsStore {
     static bool RanksBefore(const StoredRun& a, const StoredRun& b) {
         return a.level != b.level ? a.level > b.level : a.score > b.score;
     }
+
+    // Tumble's best stars by level index, in a table of their own. RaiseStars never lowers what
+    // is stored (a worse result of a replay keeps the best), and is stored with the batch around
+    // it, if any.
+    virtual void RaiseStars(int level, int stars) = 0;
+    virtual std::map<int, int> Stars() = 0;
 };

@@ -94,6 +94,25 @@ bool writeRuns(sqlite3* db, const std::vector<StoredRun>& runs, int keep) {
     return sqlite3_step(prune.s) == SQLITE_DONE;
 }
 
+// Inside the open transaction: the stars table made on the first won level, and each level's
+// stars raised, never lowered.
+bool writeStars(sqlite3* db, const std::map<int, int>& stars) {
+    std::string err;
+    if (exec(db, StoreTableShape::TumbleStars().createSql.c_str(), err) != SQLITE_OK) return false;
+    for (auto [level, n] : stars) {
+        Stmt st;
+        if (sqlite3_prepare_v2(
+                db,
+                "INSERT INTO tumble_stars (level, stars) VALUES (?1, ?2) "
+                "ON CONFLICT(level) DO UPDATE SET stars = max(stars, excluded.stars);",
+                -1, &st.s, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_int(st.s, 1, level);
+        sqlite3_bind_int(st.s, 2, n);
+        if (sqlite3_step(st.s) != SQLITE_DONE) return false;
+    }
+    return true;
+}
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(const fs::path& file, int busyMs)
@@ -531,10 +550,11 @@ void SqliteSettingsStore::put(const std::string& key, Pending value) {
 }
 
 bool SqliteSettingsStore::flush() {
-    if (pending_.empty() && pendingRuns_.empty()) return true;
+    if (pending_.empty() && pendingRuns_.empty() && pendingStars_.empty()) return true;
     std::string keys;
     for (auto& [k, v] : pending_) keys += (keys.empty() ? "'" : ", '") + k + "'";
     if (!pendingRuns_.empty()) keys += (keys.empty() ? "" : ", ") + std::string("a finished run");
+    if (!pendingStars_.empty()) keys += (keys.empty() ? "" : ", ") + std::string("level stars");
     if (mode_ != Mode::ReadWrite) {
         // The store may have been freed since: try again, briefly, without moving anything.
         std::string why;
@@ -604,6 +624,26 @@ bool SqliteSettingsStore::flush() {
             if (ok) ok = exec(db_, "RELEASE runs;", err) == SQLITE_OK;
         }
     }
+    // The stars likewise: a stars table that refuses them must not hold back the won level's
+    // result and charges, which are the player's progress.
+    std::string starsWhy;
+    if (ok && !pendingStars_.empty()) {
+        if (unusableTables_.count(StoreTableShape::TumbleStars().name)) {
+            starsWhy = "the tumble_stars table has the wrong shape";
+        } else {
+            ok = exec(db_, "SAVEPOINT stars;", err) == SQLITE_OK;
+            if (ok && !writeStars(db_, pendingStars_)) {
+                int starsRc = sqlite3_extended_errcode(db_);
+                if (isBusy(starsRc) || isUnwritable(starsRc))
+                    ok = false;
+                else
+                    starsWhy = sqlite3_errmsg(db_);
+                std::string ignored;
+                if (ok) exec(db_, "ROLLBACK TO stars;", ignored);
+            }
+            if (ok) ok = exec(db_, "RELEASE stars;", err) == SQLITE_OK;
+        }
+    }
     if (ok) ok = exec(db_, "COMMIT;", err) == SQLITE_OK;
     if (!ok) {
         std::string why = sqlite3_errmsg(db_);
@@ -622,8 +662,12 @@ bool SqliteSettingsStore::flush() {
         Log::Error(label() + ": the finished run (" + runs + ") could not be recorded (" + runsWhy +
                    "); the other changes were saved");
     }
+    if (!starsWhy.empty())
+        Log::Error(label() + ": the stars of a won level could not be recorded (" + starsWhy +
+                   "); the other changes were saved");
     pending_.clear();
     pendingRuns_.clear();
+    pendingStars_.clear();
     return true;
 }
 
@@ -666,5 +710,29 @@ std::vector<StoredRun> SqliteSettingsStore::Runs() {
     out.insert(out.end(), pendingRuns_.begin(), pendingRuns_.end());
     std::stable_sort(out.begin(), out.end(), SettingsStore::RanksBefore);
     if (out.size() > static_cast<size_t>(runsKept_)) out.resize(runsKept_);
+    return out;
+}
+
+void SqliteSettingsStore::RaiseStars(int level, int stars) {
+    int& kept = pendingStars_[level];
+    kept = std::max(kept, stars);
+    if (batchDepth_ == 0) flush();
+}
+
+std::map<int, int> SqliteSettingsStore::Stars() {
+    std::map<int, int> out;
+    Stmt st;
+    const StoreTableShape& shape = StoreTableShape::TumbleStars();
+    // Only rows the game can have written: a hand-edited count is never read as stars.
+    const std::string sql =
+        "SELECT level, stars FROM tumble_stars WHERE " + shape.keepRowsWhere + ";";
+    // No table yet is no level won yet; one of the wrong shape shows none.
+    if (db_ && !unusableTables_.count(shape.name) &&
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st.s) == SQLITE_ROW)
+            out[sqlite3_column_int(st.s, 0)] = sqlite3_column_int(st.s, 1);
+    }
+    // Stars that could not be written yet count as well.
+    for (auto [level, n] : pendingStars_) out[level] = std::max(out[level], n);
     return out;
 }

@@ -14,12 +14,14 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // The durable store: settings.db in the data folder, the table `entries(key, kind, value)` and,
-// from the first finished run on, `runs(id, level, score, date)`,
+// from the first finished run on, `runs(id, level, score, date)`, from the first won Tumble
+// level on, `tumble_stars(level, stars)`,
 // WAL journal, and every write (or batch of writes) its own transaction synced to disk before
 // it returns, so a kill at any moment loses nothing already written and never splits a batch.
 //
 // Opening tells apart what can go wrong:
 // - a file that fails the integrity check, or whose `entries` is not a table of the right shape,
+//   or whose `tumble_stars` is not a table of the right shape,
 //   is moved aside (settings.db.corrupt-<time>, never over an earlier copy), reported in the log,
 //   and a new store is started on defaults;
 // - another table of the wrong shape (see StoreTableShape: `runs`, say, made by another program,
@@ -51,6 +53,8 @@ class SqliteSettingsStore : public SettingsStore {
     bool EndBatch() override;
     void AddRun(const StoredRun& run, int keep) override;
     std::vector<StoredRun> Runs() override;
+    void RaiseStars(int level, int stars) override;
+    std::map<int, int> Stars() override;
 
     bool recoveredFromCorruption() const { return recovered_; }
     // False while changes cannot be written to the file (held by another program, read-only).
@@ -95,4 +99,6 @@ class SqliteSettingsStore : public SettingsStore {
     std::filesystem::path privateCopy_;
     // Why the store as read may lack its latest changes; said with the read-only warning.
     std::string readNote_;
+    // Stars not yet on disk, by level index.
+    std::map<int, int> pendingStars_;
 };

@@ -254,8 +254,22 @@ const StoreTableShape& StoreTableShape::Runs() {
     return shape;
 }
 
+const StoreTableShape& StoreTableShape::TumbleStars() {
+    static const StoreTableShape shape{
+        "tumble_stars",
+        "CREATE TABLE IF NOT EXISTS tumble_stars ("
+        " level INTEGER PRIMARY KEY,"
+        " stars INTEGER NOT NULL);",
+        {{"level", "INTEGER", true}, {"stars", "INTEGER"}},
+        IfWrong::MoveTableAside,
+        // Stars the game can have written: a level index, one to three stars.
+        "typeof(level) = 'integer' AND level BETWEEN 0 AND 2147483647 AND "
+        "typeof(stars) = 'integer' AND stars BETWEEN 1 AND 3"};
+    return shape;
+}
+
 std::vector<StoreTableShape>& StoreTableShape::registry() {
-    static std::vector<StoreTableShape> all{Entries(), Runs()};
+    static std::vector<StoreTableShape> all{Entries(), Runs(), TumbleStars()};
     return all;
 }
 

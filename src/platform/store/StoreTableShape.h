@@ -46,9 +46,11 @@ class StoreTableShape {
     // worth keeping. False with `why` when it could not; nothing is changed then.
     bool MoveAside(sqlite3* db, std::string& aside, std::string& why) const;
 
-    // The tables every store has: the entries, and the finished runs.
+    // The tables every store has: the entries, the finished runs and Tumble's stars.
     static const StoreTableShape& Entries();
     static const StoreTableShape& Runs();
+    // Tumble's best stars per level index.
+    static const StoreTableShape& TumbleStars();
     // Every registered table, the entries first.
     static const std::vector<StoreTableShape>& All();
     // Adds (or replaces, by name) a table to check when a store opens.

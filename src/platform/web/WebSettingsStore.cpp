@@ -32,6 +32,11 @@ void WebSettingsStore::AddRun(const StoredRun& run, int keep) {
     written();
 }
 
+void WebSettingsStore::RaiseStars(int level, int stars) {
+    inner_->RaiseStars(level, stars);
+    written();
+}
+
 void WebSettingsStore::BeginBatch() {
     ++batchDepth_;
     inner_->BeginBatch();

@@ -29,6 +29,8 @@ class WebSettingsStore : public SettingsStore {
     // A finished run is a write like any other: written back unless a batch is open.
     void AddRun(const StoredRun& run, int keep) override;
     std::vector<StoredRun> Runs() override { return inner_->Runs(); }
+    void RaiseStars(int level, int stars) override;
+    std::map<int, int> Stars() override { return inner_->Stars(); }
     // A batch is written back once, when its outermost end has stored it.
     void BeginBatch() override;
     bool EndBatch() override;
