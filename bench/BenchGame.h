@@ -33,6 +33,7 @@ inline HeadlessGame& Game(bool sound = false, bool tumble = false) {
                 Settings::Get().SetInt("tumbleCharge" + b + "Un", 1000);
             g->WaitFor([&] { return g->Shown("PanelMain"); }, 30);
             g->Click("Canvas/PanelsRoot/PanelMain/BtnTumble");
+            g->Click("Canvas/PanelsRoot/PanelTumbleMap/card/btnPlay");
             g->WaitFor([&] { return g->Playable() && PanelGame::Instance()->BoardSettled(); }, 20);
         } else {
             g->StartFromMainMenu();

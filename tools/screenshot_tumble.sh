@@ -34,7 +34,8 @@ def send(*lines):
 def dump():
     send("dump")
     return json.loads(game.stdout.readline())
-send("frames 120", "click Canvas/PanelsRoot/PanelMain/BtnTumble", "frames 24",
+send("frames 120", "click Canvas/PanelsRoot/PanelMain/BtnTumble",
+     "click Canvas/PanelsRoot/PanelTumbleMap/card/btnPlay", "frames 23",
      f"screenshot {out}/tumble_fall.png")
 d = dump()
 while not (d["settled"] and d["canPlay"]):

@@ -116,6 +116,7 @@ void ScriptRunner::BeforeFrame() {
         if (s.kind)
             world_.input().Queue(PointerEvent{static_cast<PointerEvent::Kind>(*s.kind), s.point});
         if (s.key) world_.input().QueueKey(*s.key);
+        if (s.wheel != 0) world_.input().QueueWheel(s.wheel);
     } else if (framesLeft_ > 0) {
         --framesLeft_;
     }
@@ -186,6 +187,13 @@ bool ScriptRunner::Start(const std::string& line, int lineNo, std::string& outpu
         // A press and its release: the game reads presses, so one frame sees it.
         FrameStep step;
         step.key = *key;
+        steps_.push_back(step);
+    } else if (cmd == "wheel") {
+        double n = 0;
+        if (args != 1 || !number(w[1], n) || n < -100 || n > 100 || n == 0)
+            return fail("wheel needs a number of notches from -100 to 100, not 0");
+        FrameStep step;
+        step.wheel = static_cast<float>(n);
         steps_.push_back(step);
     } else if (cmd == "network") {
         if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail("network needs on or off");

@@ -66,6 +66,7 @@ class ScriptRunner {
         std::optional<int> kind;
         Vec2 point;
         std::optional<Key> key;  // pressed and released before the frame
+        float wheel = 0;         // mouse-wheel notches before the frame
     };
     enum class LineRead { Line, End, TooLong, TooBig };
     LineRead ReadLine(std::istream& in, std::string& line, size_t& total);

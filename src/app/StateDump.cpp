@@ -13,9 +13,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 
-const char* const StateDump::kPanelNames[11] = {
-    "PanelLoading", "PanelMain",  "PanelGame", "PanelNewLevel", "PanelEnd",    "PanelRevival",
-    "PanelAgain",   "PanelPause", "PanelSet",  "PanelGuide",    "PanelRecords"};
+const char* const StateDump::kPanelNames[12] = {
+    "PanelLoading", "PanelMain",  "PanelGame", "PanelNewLevel", "PanelEnd",     "PanelRevival",
+    "PanelAgain",   "PanelPause", "PanelSet",  "PanelGuide",    "PanelRecords", "PanelTumbleMap"};
 
 namespace {
 Json round2(float v) {

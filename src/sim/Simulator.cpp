@@ -58,7 +58,12 @@ void Simulator::startLevel(const std::string& button, uint64_t seed) {
 // From wherever the last campaign left the game (main menu, fail panel, win panel at the
 // last level played) to the set-up of level 1 with nothing banked.
 void Simulator::beginCampaign(uint64_t seed, bool tumble) {
-    if (game_.Shown("PanelAgain")) return startLevel(kPanels + "PanelAgain/card/restart", seed);
+    if (game_.Shown("PanelAgain")) {
+        // Tumble never starts over by itself: the campaign resets its progress and retries.
+        if (!tumble) return startLevel(kPanels + "PanelAgain/card/restart", seed);
+        if (PanelGame* pg = PanelGame::Instance()) pg->StartOver();
+        return startLevel(kPanels + "PanelAgain/card/btnRetry", seed);
+    }
     if (game_.Shown("PanelEnd")) {
         // The run's own progress: the player record, or Tumble's.
         if (PanelGame* pg = PanelGame::Instance()) pg->StartOver();
@@ -73,7 +78,11 @@ void Simulator::beginCampaign(uint64_t seed, bool tumble) {
     } else {
         PlayerData::I().SetProgress(0, 0);
     }
-    startLevel(kPanels + (tumble ? "PanelMain/BtnTumble" : "PanelMain/BtnStart"), seed);
+    if (!tumble) return startLevel(kPanels + "PanelMain/BtnStart", seed);
+    // Tumble's button opens the level map; its Play button plays the open level.
+    if (!game_.Click(kPanels + "PanelMain/BtnTumble"))
+        throw std::runtime_error("cannot press Tumble");
+    startLevel(kPanels + "PanelTumbleMap/card/btnPlay", seed);
 }
 
 bool Simulator::makeMove(const PlayStrategy::Move& m, const Plan& plan) {
@@ -128,6 +137,11 @@ Simulator::Attempt Simulator::playAttempt(const Plan& plan, PlayStrategy& strate
             if (TumbleJar* jar = t->jar()) board.SetForecast(TumbleForecast::Of(*pg, *jar, hit));
         PlayStrategy::Move m = strategy.Choose(board);
         if (m.type == PlayStrategy::Move::Type::None) {
+            // Tumble waits for the player when charges are left that the strategy will not use.
+            if (TumbleMode* t = pg->tumble(); t && t->waiting()) {
+                game_.Click(kPanels + "PanelGame/btnFinish");
+                break;
+            }
             // A Tumble pile counts as settled 1.5 s after a pop even if a ball still rolls,
             // and a rolling ball can still make a pair: look again until the level ends.
             if (pg->tumble() && idle++ < 100) {

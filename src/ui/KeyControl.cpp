@@ -22,17 +22,19 @@ REGISTER_COMPONENT(KeyControl);
 
 namespace {
 // Panels that Escape closes, by pressing their close button (so it does what a click does).
-constexpr std::array<const char*, 4> kClosable{"PanelGuide", "PanelSet", "PanelRecords",
-                                               "PanelPause"};
+constexpr std::array<const char*, 5> kClosable{"PanelGuide", "PanelSet", "PanelRecords",
+                                               "PanelPause", "PanelTumbleMap"};
 
 // The button that Return (a pad's A) presses on each panel, so a pad alone can play on.
-constexpr std::array<std::pair<const char*, const char*>, 7> kDefault{{
+constexpr std::array<std::pair<const char*, const char*>, 9> kDefault{{
+    {"PanelTumbleMap", "btnPlay"},
     {"PanelMain", "BtnStart"},
     {"PanelPause", "btnContinue"},
     {"PanelGuide", "close"},
     {"PanelEnd", "btnNextLevel"},
     {"PanelRevival", "btnAds"},
     {"PanelAgain", "restart"},
+    {"PanelAgain", "btnRetry"},
     {"PanelSet", "btnClose"},
 }};
 

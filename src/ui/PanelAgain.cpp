@@ -14,6 +14,7 @@
 #include "player/RunRecords.h"
 #include "services/AudioManager.h"
 #include "ui/PanelMain.h"
+#include "ui/PanelTumbleMap.h"
 
 REGISTER_COMPONENT(PanelAgain);
 
@@ -98,6 +99,7 @@ void PanelAgain::OpenMap() {
     Hide();
     PanelGame::Hide();
     PanelMain::Show();
+    PanelTumbleMap::Show();
 }
 
 void PanelAgain::Deserialize(const Json& j, LoadContext& ctx) {

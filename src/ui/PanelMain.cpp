@@ -20,6 +20,7 @@
 #include "ui/GameUtil.h"
 #include "ui/PanelRecords.h"
 #include "ui/PanelSet.h"
+#include "ui/PanelTumbleMap.h"
 
 REGISTER_COMPONENT(PanelMain);
 
@@ -99,7 +100,10 @@ void PanelMain::OnClickStart() {
 }
 
 void PanelMain::OnClickTumble() {
-    begin(true);
+    // The level map: the open level is one tap (or Return) away, any won one can be replayed.
+    GameUtil::PlayTap();
+    if (GameUtil* util = GameUtil::Instance()) util->HideGuideMask();
+    PanelTumbleMap::Show();
 }
 
 void PanelMain::begin(bool tumble) {

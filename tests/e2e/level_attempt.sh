@@ -63,7 +63,10 @@ def start(mode, entries):
     start.folder = data(entries)
     g = Game(binary, assets, start.folder, "--seed", "5")
     g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
-    g.run("click " + P + "PanelMain/" + ("BtnTumble" if mode == "tumble" else "BtnStart"))
+    if mode == "tumble":
+        g.run("click " + P + "PanelMain/BtnTumble", "click " + P + "PanelTumbleMap/card/btnPlay")
+    else:
+        g.run("click " + P + "PanelMain/BtnStart")
     d = g.wait_for(lambda d: d["canPlay"] and d["settled"] and d["balls"], 12, "taps")
     return g, d
 
@@ -116,8 +119,9 @@ def leaving_case(mode, entries, won, how, k, name):
         assert not shown(d, "PanelNewLevel"), (name, "the banner over the menu")
         assert not d["modal"]["shown"], (name, d["modal"])
         # Return is the menu's Start; Tumble has its own button.
-        again = "key Return" if mode == "classic" else "click " + P + "PanelMain/BtnTumble"
-        d = g.run(again, "frames 120")
+        # Return is the menu's Start, and on Tumble's map its Play.
+        again = ["key Return"] if mode == "classic" else ["click " + P + "PanelMain/BtnTumble", "key Return"]
+        d = g.run(*again, "frames 120")
     assert shown(d, "PanelGame") and not d["modal"]["shown"], (name, d["panels"], d["modal"])
     assert not any(shown(d, p) for p in RESULTS[:3]), (name, d["panels"])
     assert d["level"] is not None and d["balls"], (name, "no level to play")

@@ -69,7 +69,8 @@ def start_tumble(folder):
     assert texts[MENU + "BtnTumble/label"] == "Tumble", texts
     assert texts[MENU + "BtnStart/level"] == "Level 5", texts
     assert texts[MENU + "BtnTumble/level"] == "Level 1", texts
-    d = g.run("click " + MENU + "BtnTumble", "frames 20")
+    d = g.run("click " + MENU + "BtnTumble", "click Canvas/PanelsRoot/PanelTumbleMap/card/btnPlay",
+              "frames 19")
     assert d["mode"] == "tumble" and d["settled"] is False, (d["mode"], d["settled"])
     assert d["tumble"]["level"] == 1 and d["tumble"]["score"] == 0, d["tumble"]
     # Mid-fall: the balls dropped so far are in the list and still coming down.

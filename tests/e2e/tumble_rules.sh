@@ -85,8 +85,15 @@ def ready(d):
     return d["settled"] and d["canPlay"]
 
 
-def enter_tumble(g):
-    d = g.run("click " + MENU + "BtnTumble", "frames 5")
+MAP = "Canvas/PanelsRoot/PanelTumbleMap/card/"
+
+
+def enter_tumble(g, level=None):
+    """The menu's Tumble button opens the map; Play (or a level's tile) plays."""
+    d = g.run("click " + MENU + "BtnTumble", "frames 2")
+    assert shown(d, "PanelTumbleMap"), d["panels"]
+    where = "btnPlay" if level is None else "viewport/content/level%d" % level
+    d = g.run("click " + MAP + where, "frames 5")
     assert d["mode"] == "tumble", d["mode"]
     return g.wait_for(ready, 12, "the pile to settle", step=5)
 
@@ -232,8 +239,40 @@ g.quit()
 assert sql(data, "SELECT level, stars FROM tumble_stars") == "0|3"
 assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleLevelUn'") == "1"
 assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleChargemBtnAllUn'") == "0"
-g, d = start(data, WIN)
-assert d["tumble"]["stars"] == {"0": 3} and d["tumble"]["level"] == 2, d["tumble"]
+# The second program: the map shows the stars won, the next level open, later ones locked.
+g = Game(binary, WIN, data, "--seed", SEED)
+g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
+d = g.run("click " + MENU + "BtnTumble", "frames 2")
+TILES = MAP + "viewport/content/"
+texts = d["texts"]
+assert texts[TILES + "level0/number"] == "1" and texts[TILES + "level0/stars"] == "\u2605" * 3, texts
+assert texts[TILES + "level1/stars"] == "\u2606" * 3, "the open level shows no stars won"
+assert texts[TILES + "level2/stars"] == "", "a locked level shows stars"
+assert texts[MAP + "btnPlay/label"] == "Play level 2", texts[MAP + "btnPlay/label"]
+# A locked level only refuses.
+d = g.run("click " + TILES + "level3", "frames 2")
+assert shown(d, "PanelTumbleMap") and "refuse" in d["sounds"], (d["panels"], d["sounds"])
+# Replaying the won level: big pops earn nothing, and its win leaves the bank as it was.
+d = g.run("click " + TILES + "level0", "frames 5")
+d = g.wait_for(ready, 12, "the pile of the replay", step=5)
+assert d["tumble"]["level"] == 1 and d["tumble"]["bank"]["mBtnAll"] == 0, d["tumble"]
+big = 0
+while not shown(d, "PanelEnd"):
+    if not ready(d):
+        d = g.run("frames 5")
+        continue
+    groups = clusters(d["balls"])
+    if not groups:
+        d = g.run("frames 30")
+        continue
+    group = max(groups, key=len)
+    big += len(group) >= 8
+    d = g.run("tapball %d" % group[0], "frames 5")
+    assert sum(charges(d).values()) == 0, ("a replay earned", len(group), d["tumble"])
+assert big, "the replay had no Great pop to earn with"
+assert d["tumble"]["attempt"] == "won" and sum(d["tumble"]["bank"].values()) == 0, d["tumble"]
+assert d["tumble"]["stars"] == {"0": 3}, d["tumble"]
 g.quit()
+assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleLevelUn'") == "1", "a replay moved on"
 print("tumble_rules: ok")
 PY

@@ -301,6 +301,12 @@ bool SdlBackend::PumpEvents(World& world) {
                 queuePointer(world, static_cast<int>(kind), x, y);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                float y = static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+                world.input().QueueWheel(y);
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_CONTROLLERBUTTONDOWN:
                 if (auto key = SdlInputMap::KeyFor(e)) world.input().QueueKey(*key);

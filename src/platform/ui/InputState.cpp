@@ -14,6 +14,8 @@ void InputState::BeginFrame() {
     upThisFrame_ = false;
     keysDown_.clear();
     keysDown_.swap(pendingKeys_);
+    wheel_ = pendingWheel_;
+    pendingWheel_ = 0;
 }
 
 bool InputState::GetKeyDown(Key key) const {

@@ -27,6 +27,10 @@ class InputState {
     // The keys pressed since the previous frame, in the order they came.
     const std::vector<Key>& keysDown() const { return keysDown_; }
     bool GetKeyDown(Key key) const;
+    // Mouse-wheel notches (+ away from the player, as a page scrolls up). Seen by the next
+    // frame only, summed.
+    void QueueWheel(float notches) { pendingWheel_ += notches; }
+    float wheel() const { return wheel_; }
 
     Vec2 mousePosition() const { return position_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
@@ -41,4 +45,6 @@ class InputState {
     bool upThisFrame_ = false;
     std::vector<Key> pendingKeys_;
     std::vector<Key> keysDown_;
+    float pendingWheel_ = 0;
+    float wheel_ = 0;
 };
