@@ -65,7 +65,11 @@ def case(mode, power, how):
         entries += [("tumbleCharge%sUn" % power, 2)]
     g = Game(binary, assets, data(entries), "--seed", "5")
     g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
-    g.run("click " + P + "PanelMain/" + ("BtnTumble" if mode == "tumble" else "BtnStart"))
+    if mode == "tumble":
+        # Tumble's button opens the level map; its Play plays the open level.
+        g.run("click " + P + "PanelMain/BtnTumble", "click " + P + "PanelTumbleMap/card/btnPlay")
+    else:
+        g.run("click " + P + "PanelMain/BtnStart")
     if how == "how-to sheet":
         # Armed as the sheet comes up, 2 s after the set-up.
         d = g.run("seconds 1.8")
