@@ -26,5 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     } catch (const std::runtime_error&) {
         // a broken table is reported, which is the expected answer to most inputs
     }
+    // Tumble's rules: every row it takes deals at least one ball into the jar.
+    try {
+        auto table = Levels::FromCsv(text, "fuzz.csv", Levels::Rows::DealtFromRates);
+        for (auto& row : *table->dataArray) {
+            int dealt = 0;
+            for (int c = 0; c < 5; ++c) dealt += PanelGame::getLevelBallCount(*row, c);
+            if (dealt == 0) fuzz::Fail("a Tumble row that deals no ball");
+        }
+    } catch (const std::runtime_error&) {
+    }
     return 0;
 }

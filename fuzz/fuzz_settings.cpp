@@ -2,7 +2,8 @@
 // Reopening the settings store from arbitrary bytes in settings.db: the store always opens
 // (moving a bad file aside), reads give values or defaults, and what is written afterwards
 // is there when the store is opened again: a file of any shape is either used or moved aside,
-// never left in place with every write failing.
+// never left in place with every write failing; a records table of any shape never holds the
+// settings back.
 #include <fstream>
 
 #include "FuzzSupport.h"
@@ -29,8 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         (void)store.GetFloat("volume", 1.0f);
         (void)store.GetString("lang", "en");
         (void)store.HasKey("musicOnUn");
+        for (const StoredRun& r : store.Runs())
+            if (r.level < 1 || r.score < 0)
+                fuzz::Fail("a records row the game cannot have written");
         {
+            // The end of a run: its record with the fresh start. A records table of any shape
+            // may lose the record (reported), never the settings written with it.
             SettingsBatch batch(store);
+            store.AddRun({6, 4200, "2027-01-02T10:00:00Z"}, 10);
             store.SetInt("currLevelUn", 7);
             store.SetInt("scoreUn", 1140);
         }

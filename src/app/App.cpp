@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlUrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontCheck.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 #include "player/PlayerData.h"
@@ -308,6 +309,14 @@ int App::Main(int argc, char** argv) {
         std::cout << Options::Usage();
         return 0;
     }
+    // Before anything starts, in both modes: the headless game draws no text, but a script
+    // run with a bad --font would pass and then fail in a window.
+    if (!opt.font.empty())
+        if (std::string why = FontCheck::Problem(opt.font); !why.empty()) {
+            std::cerr << "clusterpop: --font '" << Log::Printable(opt.font) << "' " << why
+                      << "; give a TrueType font file such as DejaVuSans.ttf\n";
+            return 2;
+        }
     Log::SetConsoleLevel(opt.verbose ? LogLevel::Info : LogLevel::Warning);
     try {
         GameStartup::PrepareProcess(startupConfig(opt));

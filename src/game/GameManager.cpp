@@ -58,7 +58,9 @@ std::shared_ptr<LevelsData> GameManager::LevelFrom(const Levels* table, int& rep
                                                    int level) {
     int L = table ? table->count() : 0;
     if (L == 0) {
-        Log::Error("the level table is empty: add rows to levels.csv");
+        // Name the table that is wrong: Tumble has one of its own.
+        Log::Error("the level table is empty: add rows to " +
+                   (table ? table->FileName() : std::string("levels.csv")));
         return nullptr;
     }
     // A corrupted store can hold a negative index: play the first level rather than crash.

@@ -2,10 +2,12 @@
 #include "game/Levels.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -40,7 +42,8 @@ int32_t toInt(const std::string& s, const std::string& where, int64_t lo = INT32
 }
 }  // namespace
 
-std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::string& source) {
+std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::string& source,
+                                        Rows rows) {
     static const char* kColumns[] = {"level", "target_score", "random_ball", "prefab_name", "rate0",
                                      "rate1", "rate2",        "rate3",       "rate4"};
     auto table = std::make_shared<Levels>();
@@ -82,6 +85,16 @@ std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::stri
         row->SetRate2(toInt(cells[6], where(6), 0, 100));
         row->SetRate3(toInt(cells[7], where(7), 0, 100));
         row->SetRate4(toInt(cells[8], where(8), 0, 100));
+        if (rows == Rows::DealtFromRates) {
+            int dealt = 0;
+            for (int c = 4; c < 9; ++c)
+                dealt += GameManager::BallsCount * toInt(cells[c], where(c)) / 100;
+            if (dealt == 0)
+                throw std::runtime_error(source + " line " + std::to_string(lineNo) +
+                                         ": the rates " + cells[4] + "," + cells[5] + "," +
+                                         cells[6] + "," + cells[7] + "," + cells[8] +
+                                         " deal no ball; a level needs a rate of 2 or more");
+        }
         table->dataArray->push_back(row);
     }
     if (!header)
@@ -92,7 +105,13 @@ std::shared_ptr<Levels> Levels::FromCsv(const std::string& text, const std::stri
     return table;
 }
 
-std::shared_ptr<Levels> Levels::Load(const std::string& resourcePath) {
+std::string Levels::FileName() const {
+    std::filesystem::path p(SheetName.empty() ? "levels" : SheetName);
+    if (!p.has_extension()) p += ".csv";
+    return p.filename().string();
+}
+
+std::shared_ptr<Levels> Levels::Load(const std::string& resourcePath, Rows rows) {
     std::optional<std::string> text;
     std::string file = resourcePath;
     try {
@@ -105,14 +124,16 @@ std::shared_ptr<Levels> Levels::Load(const std::string& resourcePath) {
         Log::Error("level table '" + resourcePath + "' not found under " +
                    Resources::Root().string());
         auto empty = std::make_shared<Levels>();
+        empty->SheetName = file;
         empty->dataArray.emplace();
         return empty;
     }
     try {
-        return FromCsv(*text, file);
+        return FromCsv(*text, file, rows);
     } catch (const std::exception& e) {
         Log::Error(std::string("level table is broken: ") + e.what());
         auto empty = std::make_shared<Levels>();
+        empty->SheetName = file;
         empty->dataArray.emplace();
         return empty;
     }

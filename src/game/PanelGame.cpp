@@ -274,6 +274,8 @@ GameObject* PanelGame::buildBoard(GameObject& root) {
     const std::string& name = curLvData->Prefab_Name();
     if (curLvData->Random_Ball() != 1 && !name.empty()) {
         try {
+            // A refused name (one that leaves the assets) is told with the level it belongs to.
+            Resources::Resolve("Prefabs/UI/level/" + name, {".json"});
             if (auto p = Resources::LoadPrefab("Prefabs/UI/level/" + name))
                 layouts.emplace_back("'" + name + "'", p);
         } catch (const std::exception& e) {

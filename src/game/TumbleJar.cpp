@@ -22,6 +22,15 @@ namespace {
 constexpr int kMaxStepsPerFrame = 20;
 }  // namespace
 
+void TumbleJar::CheckBallPrefab() {
+    if (!ballPrefab) throw std::runtime_error("TumbleJar's ball template is missing or broken");
+    // One ball made and dropped at once: what the jar will do for every ball it deals.
+    GameObject* probe = world().Instantiate(*ballPrefab, gameObject());
+    bool ok = probe->GetComponent<Ball>() != nullptr;
+    world().DestroyImmediate(probe);
+    if (!ok) throw std::runtime_error("TumbleJar's ball template has no Ball");
+}
+
 void TumbleJar::Deal(std::vector<BallType> colours) {
     deal_ = std::move(colours);
     dealt_ = 0;

@@ -22,6 +22,10 @@ class TumbleJar : public Component {
     std::shared_ptr<Prefab> ballPrefab;
     float knockGap = 0.06f;  // seconds between two knocks at the least
 
+    // Throws when the ball template cannot make a ball (missing, broken, or without a Ball):
+    // the jar deals its balls over the following seconds, and a jar that can deal none would
+    // look playable and be won with no tap. Called while the level is set up.
+    void CheckBallPrefab();
     // The colours of the balls to drop in, in drop order.
     void Deal(std::vector<BallType> colours);
     // Nothing left to drop, no ball waiting to be erased, and the pile at rest.

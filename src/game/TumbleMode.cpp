@@ -85,6 +85,13 @@ GameObject* TumbleMode::MakeBoard(GameObject* root, const LevelsData& level) {
     GameObject* obj = world().Instantiate(*jarPrefab, root);
     TumbleJar* jar = obj->GetComponent<TumbleJar>();
     if (!jar) throw std::runtime_error("TumbleMode's jarPrefab has no TumbleJar");
+    try {
+        jar->CheckBallPrefab();
+    } catch (...) {
+        // No empty jar left on the board behind the dialog.
+        world().DestroyImmediate(obj);
+        throw;
+    }
     jarObject_ = Ref<GameObject>(obj);
     // The deal: each colour's share of the nominal count, in random order.
     std::vector<BallType> colours;
@@ -329,7 +336,8 @@ void TumbleMode::Update() {
 }
 
 void TumbleMode::Deserialize(const Json& j, LoadContext& ctx) {
-    if (j.contains("mLevels")) mLevels = Levels::Load(j["mLevels"].get<std::string>());
+    if (j.contains("mLevels"))
+        mLevels = Levels::Load(j["mLevels"].get<std::string>(), Levels::Rows::DealtFromRates);
     ctx.read(j, "mRepeatLevel", mRepeatLevel);
     ctx.read(j, "jarPrefab", jarPrefab);
     ctx.read(j, "greatBadge", greatBadge);

@@ -6,8 +6,8 @@
 #include "localisation/CSVReader.h"
 #include "localisation/langs.h"
 #include "localisation/localizeBase.h"
-#include "platform/core/ProcessState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/device/Device.h"
 #include "platform/store/Settings.h"
 
@@ -70,7 +70,14 @@ void i18n::initLocale(const std::string& configCurLang) {
     langs::Init();
     std::string stored = Settings::Get().GetString("lang", "");
     if (!stored.empty()) {
-        _setLanguage(stored);
+        std::string chosen = _setLanguage(stored);
+        // A language an older or newer game stored, or a hand edit: the culture's choice is
+        // taken, said once (the stored value is left as it is until the player picks one).
+        std::string code = lowerAscii(stored);
+        std::replace(code.begin(), code.end(), '-', '_');
+        if (code != chosen)
+            Log::Warning("stored language '" + stored + "' is not one of the game's languages; " +
+                         "using " + chosen);
         return;
     }
     if (!configCurLang.empty()) {

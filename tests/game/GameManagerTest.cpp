@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
 #include "game/GameManager.h"
+#include "platform/core/Resources.h"
 #include "support/WorldFixture.h"
 
 class GameManagerTest : public WorldFixture {
@@ -154,4 +158,63 @@ TEST(LevelsTest, TheShippedTableLoads) {
     for (int i = 1; i < t->count(); ++i)
         EXPECT_GT(t->dataArray->at(i)->Target_Score(), t->dataArray->at(i - 1)->Target_Score())
             << "targets are cumulative, row " << i;
+}
+
+// Tumble deals every ball from the rates: a row whose rates deal none (an empty jar, won after
+// the first check with a bonus and no tap) is refused like a rate out of range, with its line.
+// The classic table keeps such rows: its designed layouts bring their own colours.
+TEST(LevelsTest, TumbleRowsMustDealABall) {
+    const std::string head =
+        "level,target_score,random_ball,prefab_name,rate0,rate1,rate2,rate3,rate4\n";
+    const std::string good = "1,750,1,,25,25,25,25,0\n";
+    struct Case {
+        std::string row;
+        const char* error;  // nullptr: it loads
+    } cases[] = {
+        {"2,900,1,,0,0,0,0,0\n", "t.csv line 3: the rates 0,0,0,0,0 deal no ball"},
+        {"2,900,0,heart,0,0,0,0,0\n", "t.csv line 3: the rates 0,0,0,0,0 deal no ball"},
+        {"2,900,1,,1,1,1,1,1\n", "t.csv line 3: the rates 1,1,1,1,1 deal no ball"},
+        {"2,900,1,,0,0,2,0,0\n", nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(Levels::FromCsv(head + good + c.row, "t.csv")->count(), 2)
+            << "the classic rules take it";
+        try {
+            auto t = Levels::FromCsv(head + good + c.row, "t.csv", Levels::Rows::DealtFromRates);
+            EXPECT_EQ(c.error, nullptr);
+            EXPECT_EQ(t->count(), 2);
+        } catch (const std::runtime_error& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
+// An empty or broken table is reported under its own file's name, not the classic table's.
+TEST(LevelsTest, AnEmptyTableIsNamedByItsFile) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("cp-levels-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "tumble_levels.csv") << "";
+    std::ofstream(root / "broken.csv") << "level,target\n";
+    Resources::SetRoot(root);
+    struct Case {
+        const char* resource;
+        const char* file;
+    } cases[] = {{"tumble_levels", "tumble_levels.csv"},
+                 {"broken", "broken.csv"},
+                 {"missing_levels", "missing_levels.csv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        LogCapture log;
+        auto t = Levels::Load(c.resource, Levels::Rows::DealtFromRates);
+        int repeat = 1;
+        EXPECT_EQ(GameManager::LevelFrom(t.get(), repeat, 0), nullptr);
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 std::string("the level table is empty: add rows to ") + c.file))
+            << (log.lines().empty() ? "" : log.lines().back().text);
+    }
+    Resources::SetRoot(Resources::DefaultRoot());
+    fs::remove_all(root);
 }

@@ -58,8 +58,22 @@ TEST_F(i18nTest, StoredChoiceComesFirstThenTheCultureRule) {
         i18n::ResetForTests();
         store().SetString("lang", c.stored);
         setLocale(c.locale);
+        log.clear();
         i18n::initLocale();
         EXPECT_EQ(i18n::getLanguage(), c.want) << c.stored << " on " << c.locale;
+        // A stored language the game does not have is said once, with what is used instead.
+        std::string lower = c.stored;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const bool known = lower == "english" || lower == "malay" || lower == "filipino";
+        int warned = 0;
+        for (auto& l : log.lines())
+            warned += l.level == LogLevel::Warning &&
+                      l.text == std::string("stored language '") + c.stored +
+                                    "' is not one of the game's languages; using " + c.want;
+        EXPECT_EQ(warned, known ? 0 : 1) << c.stored << " on " << c.locale;
+        i18n::t("hello");
+        i18n::getLanguageIdx();
+        EXPECT_EQ(log.count(LogLevel::Warning), known ? 0 : 1) << "once, not on every lookup";
     }
 }
 

@@ -274,7 +274,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
-    auto file = Resources::Resolve(resourcePath, {".wav"});
+    auto file = Resources::ResolveAsset(resourcePath, {".wav"}, "sound");
     if (!file) return nullptr;
     std::error_code ec;
     auto stamp = fs::last_write_time(*file, ec);

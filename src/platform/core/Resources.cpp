@@ -142,6 +142,19 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
     return std::nullopt;
 }
 
+std::optional<fs::path> Resources::ResolveAsset(const std::string& path,
+                                                std::initializer_list<const char*> exts,
+                                                const char* kind) {
+    try {
+        return Resolve(path, exts);
+    } catch (const ResourcePathError& e) {
+        if (FirstReport(std::string(kind) + " " + path))
+            Log::Error(std::string(kind) + " '" + path + "' cannot be used: " + e.what() +
+                       "; the game goes on without it");
+        return std::nullopt;
+    }
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Resolve(path, {".csv", ".txt", ".json", ""});
     if (!file) return std::nullopt;
@@ -151,7 +164,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path) {
     auto& c = cache();
     if (auto it = c.prefabs.find(path); it != c.prefabs.end()) return it->second;
-    auto file = Resolve(path, {".json"});
+    auto file = ResolveAsset(path, {".json"}, "template");
     if (!file) return nullptr;
     auto text = readFile(*file);
     if (!text) {
@@ -182,7 +195,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     if (path.rfind("builtin:", 0) == 0) {
         s = Sprite::Builtin(path.substr(8));
     } else {
-        auto file = Resolve(path, {".png"});
+        auto file = ResolveAsset(path, {".png"}, "sprite");
         if (!file) return nullptr;
         int64_t w = 0, h = 0;
         if (!ImageCheck::PngSize(*file, w, h)) {
@@ -210,7 +223,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
 std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
     auto& c = cache();
     if (auto it = c.materials.find(path); it != c.materials.end()) return it->second;
-    auto file = Resolve(path, {".json", ".mat"});
+    auto file = ResolveAsset(path, {".json", ".mat"}, "material");
     if (!file) return nullptr;
     auto text = readFile(*file);
     try {

@@ -41,6 +41,11 @@ class Resources {
     static std::optional<std::filesystem::path> Resolve(const std::string& path,
                                                         std::initializer_list<const char*> exts);
     static void CheckPath(const std::string& path);  // throws ResourcePathError
+    // Resolve for an asset the game can go on without (a template, sprite, material, sound): a
+    // refused path (one that leaves the assets folder, a link out of it) is reported once as
+    // an error and reads as a missing file, so it never escapes a button's handler.
+    static std::optional<std::filesystem::path> ResolveAsset(
+        const std::string& path, std::initializer_list<const char*> exts, const char* kind);
 
     static std::optional<std::string> LoadText(const std::string& path);  // .csv .txt .json
     // Null when there is no such template; a broken file is logged as an error naming it.

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/ui/FontCheck.h"
 
 namespace {
 bool isFile(const std::string& p) {
@@ -66,8 +67,8 @@ std::string SdlTextCache::FindFont(bool bold) {
 bool SdlTextCache::Open(const std::string& overridePath) {
     Clear();
     if (!overridePath.empty()) {
-        if (!isFile(overridePath)) {
-            Log::Error("font file '" + overridePath + "' (from --font) does not exist");
+        if (std::string why = FontCheck::Problem(overridePath); !why.empty()) {
+            Log::Error("font file '" + overridePath + "' (from --font) " + why);
             return false;
         }
         regular_ = bold_ = overridePath;

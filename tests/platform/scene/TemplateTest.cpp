@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Resources.h"
 #include "platform/scene/Json.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
@@ -198,6 +201,49 @@ TEST_F(TemplateTest, LinksOutOfTheAssetsFolderAreRefused) {
     auto alias = Resources::LoadPrefab("Prefabs/Outer/Alias");
     ASSERT_TRUE(alias) << "a link that stays inside is fine";
     EXPECT_EQ(alias->name(), "Real");
+    fs::remove_all(outside);
+}
+
+// An asset linked out of the folder is refused like a missing one: an error naming it, once,
+// and nothing drawn or played; the caller (a button's handler, a panel opening) goes on.
+TEST_F(TemplateTest, AssetsLinkedOutOfTheFolderReadAsMissing) {
+    namespace fs = std::filesystem;
+    fs::path root = tempAssets();
+    fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "x.json") << R"({"name": "Stolen", "shader": "x"})";
+    std::ofstream(outside / "x.png") << "not looked at";
+    std::ofstream(outside / "x.wav") << "not looked at";
+    for (const char* dir : {"Prefabs", "Sprites", "Materials", "Sounds"}) {
+        fs::create_directories(root / dir);
+        const char* ext = std::string(dir) == "Sprites"  ? ".png"
+                          : std::string(dir) == "Sounds" ? ".wav"
+                                                         : ".json";
+        fs::create_symlink(outside / (std::string("x") + ext),
+                           root / dir / (std::string("x") + ext));
+    }
+    struct Case {
+        const char* what;
+        std::function<bool()> loads;
+    } cases[] = {
+        {"template 'Prefabs/x'", [] { return Resources::LoadPrefab("Prefabs/x") != nullptr; }},
+        {"sprite 'Sprites/x'", [] { return Resources::LoadSprite("Sprites/x") != nullptr; }},
+        {"material 'Materials/x'",
+         [] { return Resources::LoadMaterial("Materials/x") != nullptr; }},
+        {"sound 'Sounds/x'", [] { return AudioClip::Load("Sounds/x") != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = c.loads());
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Error, std::string(c.what) + " cannot be used"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "through a link"));
+        EXPECT_NO_THROW(c.loads());
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << "told once";
+    }
     fs::remove_all(outside);
 }
 
