@@ -18,14 +18,15 @@ tree_state() {
         grep -vE '^!! build[^/]*/' || true
 }
 tree_state > "$work/before.txt"
-jobs="${CLUSTERPOP_TEST_JOBS:-4}"
+# Niced, on a few cores: it runs beside the timing-sensitive end-to-end tests.
+jobs="${CLUSTERPOP_TEST_JOBS:-3}"
 cmake -S "$src" -B "$work/b" --no-warn-unused-cli -DBUILD_TESTING=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
     > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configuring without tests failed"; }
 if grep -E '^(GTest|benchmark)_DIR:' "$work/b/CMakeCache.txt" | grep -v NOTFOUND; then
     fail "the configuration looked for GoogleTest or Google Benchmark"
 fi
-cmake --build "$work/b" -j"$jobs" > "$work/build.log" 2>&1 || { tail -40 "$work/build.log"; fail "the game did not build without the tests"; }
+nice -n 19 cmake --build "$work/b" -j"$jobs" > "$work/build.log" 2>&1 || { tail -40 "$work/build.log"; fail "the game did not build without the tests"; }
 [ -x "$work/b/clusterpop" ] || fail "no game was built"
 [ ! -e "$work/b/clusterpop_tests" ] || fail "the tests were built with BUILD_TESTING=OFF"
 "$work/b/clusterpop" --help > /dev/null || fail "the game built without tests does not run"
