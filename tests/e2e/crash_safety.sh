@@ -8,12 +8,15 @@
 # folder, is the reference: a driver taps clusters and presses the panels' buttons, with a dump
 # after every step, and records the commands. The second replays those commands on the real
 # folder and is killed at a random step; its last complete dump says how far it got, so the
-# store must hold the level and score pair of that step or of the next one: a pair that really
-# occurred together, never the new level with the old score. Half the kills aim at a step that
-# changes the level or the score. The next cycle starts the game on the killed folder.
+# store must hold the level, score and records of that step or of the next one: a state that
+# really occurred, never the new level with the old score, never a fresh start without the
+# record of the run it ended (or the record without the fresh start). Half the kills aim at a
+# step that changes the level, the score or the records; a third of the cycles play badly from a
+# level far past the banked score, so runs end. The next cycle starts the game on the killed folder.
 #
-# Before the random cycles, a won level is killed at each of its sync points in turn (strace
-# injects SIGKILL at the K-th fdatasync), and every restart must find a pair of the reference.
+# Before the random cycles, a won level and the end of a run (the records write with the fresh
+# start) are each killed at every sync point in turn (strace injects SIGKILL at the K-th
+# fdatasync), and every restart must find a state of the reference.
 #   CRASH_SECONDS (default 40) bounds the cycles' total time; CRASH_CYCLES (default 60) their number.
 set -euo pipefail
 bin="$1"; src="$2"
@@ -45,24 +48,31 @@ def sql(folder, query):
 
 
 def stored(folder):
+    """The level, the banked score and the ten best records, as the store holds them."""
     if sql(folder, "PRAGMA integrity_check;") != "ok":
         raise AssertionError("the store is damaged")
     def value(key):
         v = sql(folder, "SELECT value FROM entries WHERE key = '%s';" % key)
         return int(v) if v else 0
-    return (value("currLevelUn"), value("scoreUn"))
+    runs = ()
+    if sql(folder, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'runs';") == "1":
+        rows = sql(folder, "SELECT level, score FROM runs ORDER BY level DESC, score DESC, id ASC LIMIT 10;")
+        runs = tuple(tuple(int(x) for x in r.split("|")) for r in rows.splitlines())
+    return (value("currLevelUn"), value("scoreUn"), runs)
 
 
 def state(d):
-    return (d["player"]["CurrLevel"], d["player"]["Score"])
+    return (d["player"]["CurrLevel"], d["player"]["Score"],
+            tuple((r["level"], r["score"]) for r in d["records"]["list"]))
 
 
 def shown(d, panel):
     return d["panels"][panel] == "shown"
 
 
-def biggest_cluster_ball(balls):
-    best, best_size, seen = None, 1, set()
+def biggest_cluster_ball(balls, smallest=False):
+    """A ball of the biggest cluster (of the smallest, for a player who loses)."""
+    best, best_size, seen = None, (73 if smallest else 1), set()
     for i in range(len(balls)):
         if i in seen:
             continue
@@ -76,13 +86,14 @@ def biggest_cluster_ball(balls):
                     seen.add(j)
                     comp.append(j)
                     stack.append(j)
-        if len(comp) > best_size:
+        if (len(comp) >= 2 and len(comp) < best_size) if smallest else len(comp) > best_size:
             best, best_size = min(comp), len(comp)
     return best
 
 
-def reference(folder, seed, steps):
-    """Plays `steps` steps with a dump after each; returns (commands, dumps)."""
+def reference(folder, seed, steps, lose=False):
+    """Plays `steps` steps with a dump after each; returns (commands, dumps). A losing player
+    pops the smallest clusters and skips the revival, so its runs end."""
     p = subprocess.Popen([binary, "--headless", "--script", "-", "--assets", assets, "--data-dir", folder,
                           "--seed", str(seed)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True, bufsize=1)
@@ -109,11 +120,11 @@ def reference(folder, seed, steps):
             d = step("click " + P + "PanelEnd/card/btnNextLevel")
         elif shown(d, "PanelRevival"):
             losses += 1
-            d = step("click " + P + "PanelRevival/card/" + ("btnAds" if losses % 2 else "btnSkip"))
+            d = step("click " + P + "PanelRevival/card/" + ("btnAds" if losses % 2 and not lose else "btnSkip"))
         elif shown(d, "PanelAgain"):
             d = step("click " + P + "PanelAgain/card/restart")
         else:
-            i = biggest_cluster_ball(d["balls"]) if d["canPlay"] else None
+            i = biggest_cluster_ball(d["balls"], lose) if d["canPlay"] else None
             d = step("tapball %d" % i if i is not None else "frames 6")
     p.stdin.write("quit\n")
     p.stdin.close()
@@ -204,21 +215,25 @@ def traced_run(folder, seed, commands, inject=None):
     return p.returncode, dumps, before
 
 
-def kill_at_every_sync_of_a_won_level():
-    """Finds a run that wins a level, then kills it at each fdatasync of the winning step (and
-    the first one after it); each restart must find a level and score pair of the reference."""
-    base = os.path.join(work, "base")
+def kill_at_every_sync_of(what, lose, changed):
+    """Finds a run in which `changed(before, after)` holds for a step (a won level, a run that
+    ends), then kills it at each fdatasync of that step (and the first one after it); each
+    restart must find a state of the reference."""
+    base = os.path.join(work, "base-" + what.replace(" ", "-"))
     os.makedirs(base)
-    sql(base, SCHEMA + " INSERT INTO entries VALUES ('guideUn', 'int', 2);")
+    # The tutorial behind and a record already kept; a player who is to lose plays a level whose
+    # (cumulative) target is far past the banked score.
+    sql(base, SCHEMA + " INSERT INTO entries VALUES ('guideUn', 'int', 2); " + STORED_RUNS +
+        (FAR_LEVEL if lose else ""))
     for seed in (11, 12, 13, 14, 15):
         ref_dir = os.path.join(work, "syncref")
         copy_store(base, ref_dir)
-        commands, ref = reference(ref_dir, seed, 300)
-        wins = [i for i in range(1, len(ref)) if ref[i]["player"]["CurrLevel"] > ref[i - 1]["player"]["CurrLevel"]]
+        commands, ref = reference(ref_dir, seed, 300, lose)
+        wins = [i for i in range(1, len(ref)) if changed(ref[i - 1], ref[i])]
         if wins:
             break
     else:
-        raise AssertionError("no level was won in the runs that look for a won level")
+        raise AssertionError("no %s in the runs that look for one" % what)
     w = wins[0]
     commands = commands[:w + 3]
     copy_store(base, ref_dir)
@@ -227,7 +242,7 @@ def kill_at_every_sync_of_a_won_level():
     assert [state(d) for d in dumps] == [state(d) for d in ref[:len(dumps)]], "the traced run went another way"
     during = [k + 1 for k, n in enumerate(before) if n == w]
     after = [k + 1 for k, n in enumerate(before) if n > w][:1]
-    assert during, "no sync in the step that wins the level (level %d at step %d)" % (state(ref[w])[0], w)
+    assert during, "no sync in the step of the %s (step %d)" % (what, w)
     allowed = {state(ref[w - 1]), state(ref[w])} | ({state(ref[w + 1])} if w + 1 < len(ref) else set())
     for k in during + after:
         folder = os.path.join(work, "sync%d" % k)
@@ -236,16 +251,27 @@ def kill_at_every_sync_of_a_won_level():
         assert rc != 0, "the run was not killed at sync %d" % k
         assert [state(d) for d in got] == [state(d) for d in ref[:len(got)]], "sync %d: another way" % k
         held = stored(folder)
-        assert held in allowed, ("killed at sync %d of the step that wins level %d: the store holds %s, expected "
-                                 "one of %s" % (k, state(ref[w - 1])[0] + 1, held, sorted(allowed)))
+        assert held in allowed, ("killed at sync %d of the step of the %s: the store holds %s, expected "
+                                 "one of %s" % (k, what, held, sorted(allowed)))
     return len(during), len(after)
+
+
+FAR_LEVEL = (" INSERT INTO entries VALUES ('currLevelUn', 'int', 0) ON CONFLICT(key) DO NOTHING;"
+             " UPDATE entries SET value = value + 15 WHERE key = 'currLevelUn';")
+STORED_RUNS = ("CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, level INTEGER NOT NULL, "
+               "score INTEGER NOT NULL, date TEXT NOT NULL); "
+               "INSERT INTO runs (level, score, date) VALUES (1, 10, '2027-01-01T10:00:00Z');")
 
 
 start = time.monotonic()
 if strace_works():
-    n_during, n_after = kill_at_every_sync_of_a_won_level()
-    print("won level: killed at each sync of the winning step (%d) and the first one after it (%d); every "
-          "restart found a pair of the reference (%.1f s)" % (n_during, n_after, time.monotonic() - start))
+    for what, lose, changed in (
+            ("won level", False, lambda a, b: b["player"]["CurrLevel"] > a["player"]["CurrLevel"]),
+            ("end of a run", True, lambda a, b: state(b)[2] != state(a)[2])):
+        n_during, n_after = kill_at_every_sync_of(what, lose, changed)
+        print("%s: killed at each sync of its step (%d) and the first one after it (%d); every restart "
+              "found a state of the reference (%.1f s)" % (what, n_during, n_after, time.monotonic() - start))
+        start = time.monotonic()
 else:
     print("SKIP (kills at each sync): strace cannot trace here")
 
@@ -253,20 +279,25 @@ os.makedirs(data)
 # A returning player: the tutorial is behind them.
 sql(data, SCHEMA + " INSERT INTO entries VALUES ('guideUn', 'int', 2);")
 start = time.monotonic()
-cycles = kills = near_write = newer = 0
+cycles = kills = near_write = newer = ended = 0
 while cycles < max_cycles and time.monotonic() - start < budget:
     cycles += 1
     seed = rng.randrange(1, 10 ** 6)
+    # A third of the cycles are played badly from a level far past the banked score: runs end.
+    lose = rng.random() < 1 / 3
+    if lose:
+        sql(data, FAR_LEVEL)
     before = stored(data)
     ref_dir = os.path.join(work, "ref")
     copy_store(data, ref_dir)
-    commands, ref = reference(ref_dir, seed, rng.randrange(80, 400))
+    commands, ref = reference(ref_dir, seed, rng.randrange(80, 400), lose)
     errors = [l["text"] for d in ref for l in d["log"] if l["level"] == "error"]
     assert not errors, "cycle %d: error lines in the reference run: %s" % (cycles, errors[:3])
     assert state(ref[0]) == before, "cycle %d: the game read %s from a store holding %s" % (
         cycles, state(ref[0]), before)
-    # Half the kills aim at a step in which the level or the banked score changes.
+    # Half the kills aim at a step in which the level, the banked score or the records change.
     changes = [i for i in range(1, len(ref)) if state(ref[i]) != state(ref[i - 1])]
+    ended += sum(state(ref[i])[2] != state(ref[i - 1])[2] for i in range(1, len(ref)))
     kill_at = rng.choice(changes) if changes and rng.random() < 0.5 else rng.randrange(0, len(ref))
     killed, got = killed_run(data, seed, commands, kill_at)
     kills += killed
@@ -281,15 +312,16 @@ while cycles < max_cycles and time.monotonic() - start < budget:
     now, nxt = (state(ref[k]) if k >= 0 else before), (state(ref[k + 1]) if k + 1 < len(ref) else None)
     allowed = {now}
     if nxt is not None and killed:
-        # Only pairs that occurred together: a level with another step's score is a split write.
+        # Only states that occurred: a level with another step's score is a split write.
         allowed |= {nxt}
         near_write += nxt != now
     after = stored(data)
     newer += nxt is not None and nxt != now and after == nxt
     assert after in allowed, ("cycle %d (seed %d): killed after %d of %d steps, the store holds level and score "
                               "%s, expected one of %s" % (cycles, seed, len(got), len(ref), after, sorted(allowed)))
-print("crash safety: %d cycles, %d killed mid-run, %d of them in a step that changes the level or the score "
-      "(the store then held the new pair %d times); the store always opened and held the last level and score "
-      "written together; %.1f s" % (cycles, kills, near_write, newer, time.monotonic() - start))
+print("crash safety: %d cycles, %d killed mid-run, %d of them in a step that changes the level, the score or "
+      "the records (the store then held the new state %d times; %d runs ended in the references); the store "
+      "always opened and held the last level, score and records written together; %.1f s" % (
+          cycles, kills, near_write, newer, ended, time.monotonic() - start))
 assert cycles >= 5, "too few cycles in the time given"
 PY
