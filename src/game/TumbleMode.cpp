@@ -32,8 +32,8 @@ void play(const std::string& name) {
     if (AudioManager* a = AudioManager::Main()) a->PlayNewSound(name, false, false, nullptr);
 }
 const Color kEmpty{0.55f, 0.58f, 0.68f, 0.55f};
-const Color kCue{1.0f, 0.95f, 0.55f, 0.9f};
-constexpr float kCueSize = 150;
+const Color kCue{1.0f, 0.9f, 0.3f, 1};
+constexpr float kCueSize = 168;
 constexpr float kTau = 6.2831853f;
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "game/TumbleProgress.h"
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -54,6 +56,17 @@ void PanelRecords::OnEnable() {
         t->text = any ? i18n::t("level_n", std::to_string(best.level)) : "-";
     if (Text* t = bestScore.get()) t->text = any ? std::to_string(best.score) : "-";
     if (Text* t = bestDate.get()) t->text = any ? ShownDate(best.date) : "";
+    if (Text* t = tumbleBest.get()) {
+        TumbleProgress tumble;
+        tumble.Load();
+        int stars = 0;
+        for (auto [level, n] : tumble.allStars()) stars = mathf::SaturatingAdd(stars, n);
+        t->text =
+            tumble.level() == 0
+                ? i18n::t("tumble_best_none")
+                : i18n::t("tumble_best", std::to_string(mathf::SaturatingAdd(tumble.level(), 1)),
+                          std::to_string(stars));
+    }
     GameObject* list = rows.get();
     if (!list) return;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -73,6 +86,7 @@ void PanelRecords::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "bestLevel", bestLevel);
     ctx.read(j, "bestScore", bestScore);
     ctx.read(j, "bestDate", bestDate);
+    ctx.read(j, "tumbleBest", tumbleBest);
     ctx.read(j, "rows", rows);
     ctx.read(j, "empty", empty);
     ctx.read(j, "close", close);

@@ -18,6 +18,7 @@ class PanelRecords : public Singleton<PanelRecords> {
     Ref<Text> bestLevel;
     Ref<Text> bestScore;
     Ref<Text> bestDate;
+    Ref<Text> tumbleBest;   // Tumble's best beside the classic one: the level reached, stars won
     Ref<GameObject> rows;   // row1 ... row10, each with rank, level, score and date labels
     Ref<GameObject> empty;  // shown while there is no run yet
     Ref<Button> close;

@@ -242,6 +242,12 @@ assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleChargemBtnAllUn'"
 # The second program: the map shows the stars won, the next level open, later ones locked.
 g = Game(binary, WIN, data, "--seed", SEED)
 g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
+# The records show the Tumble best beside the classic one.
+d = g.run("click " + MENU + "BtnRecords", "frames 5")
+best = d["texts"]["Canvas/PanelsRoot/PanelRecords/card/best/tumbleBest"]
+assert best == "Tumble: level 2 reached; 3 stars", best
+d = g.run("key Escape", "frames 5")
+assert shown(d, "PanelMain") and not shown(d, "PanelRecords"), d["panels"]
 d = g.run("click " + MENU + "BtnTumble", "frames 2")
 TILES = MAP + "viewport/content/"
 texts = d["texts"]
