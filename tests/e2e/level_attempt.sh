@@ -110,8 +110,11 @@ def leaving_case(mode, entries, won, how, k, name):
     stored = progress(folder, mode)
     # Decided before the leave only if the leave came after the decision.
     assert (stored != before) == (won and decided), (name, left_at, before, stored)
-    d = g.run("frames 300")
-    assert not any(shown(d, p) for p in RESULTS[:3]), (name, d["panels"])
+    # Nothing of the left attempt shows at any moment afterwards.
+    for _ in range(30):
+        d = g.run("frames 10")
+        assert not any(shown(d, p) for p in RESULTS[:3]), (name, d["panels"])
+        assert how == "restart" or not shown(d, "PanelNewLevel"), (name, "the banner over the menu")
     assert progress(folder, mode) == stored, (name, "changed after the leave", stored,
                                               progress(folder, mode))
     if how == "menu":
@@ -164,8 +167,9 @@ flying = [("classic", [("scoreUn", 500)], 0), ("classic", [("scoreUn", 500)], 30
           ("tumble", [("tumbleScoreUn", 500)], 0)]
 for mode, entries, delay in flying:
     attempt(flying_case, mode, entries, delay, "%s restart %d frames after a pop" % (mode, delay))
+total = len(cases) + len(flying)
 for f in failures:
     print("FAIL", f)
-assert not failures, "%d of %d cases failed" % (len(failures), len(cases) + len(flying))
-print("level_attempt: ok (%d cases)" % (len(cases) + len(flying)))
+assert not failures, "%d of %d cases failed" % (len(failures), total)
+print("level_attempt: ok (%d cases)" % total)
 PY
