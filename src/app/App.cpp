@@ -38,6 +38,7 @@
 #include "player/RunRecords.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
+#include "ui/ScreenReader.h"
 
 void App::AddGameProviders(StateDump& dump) {
     dump.AddProvider("player", [] {
@@ -148,9 +149,39 @@ void App::AddGameProviders(StateDump& dump) {
                 if (auto* t = desc->GetComponent<Text>()) text = t->text;
         return Json{{"shown", shown}, {"text", text}};
     });
+    dump.AddProvider("accessible", [] { return AccessibleJson(ScreenReader::Collect(), nullptr); });
+    // Announcements since the previous dump; a new scene's reader starts its own count.
+    auto told = std::make_shared<std::pair<int, uint64_t>>(0, 0);
+    dump.AddProvider("said", [told] {
+        Json out = Json::array();
+        ScreenReader* r = ScreenReader::Instance();
+        if (!r) return out;
+        if (told->first != r->instanceId()) *told = {r->instanceId(), 0};
+        for (auto& s : r->Since(told->second)) out.push_back(s.text);
+        return out;
+    });
     dump.AddProvider("sounds", [] { return Json(AudioSystem::TakeStartedNames()); });
     dump.AddProvider("vibrations", [] { return Json(Haptics::TakeRecorded()); });
     dump.AddProvider("urls", [] { return Json(Device::TakeOpenedUrls()); });
+}
+
+Json App::AccessibleJson(const ScreenReader::Surface& surface,
+                         const std::function<std::array<float, 4>(Vec2, Vec2)>& toPage) {
+    Json controls = Json::array();
+    for (const ScreenReader::Control& c : surface.controls) {
+        Json j{{"path", c.path}, {"label", c.label}, {"enabled", c.enabled}};
+        if (c.toggle) j["on"] = c.on;
+        if (toPage) {
+            auto r = toPage(c.min, c.max);
+            j["rect"] = {r[0], r[1], r[2], r[3]};
+        }
+        controls.push_back(std::move(j));
+    }
+    return Json{{"panel", surface.name},
+                {"title", surface.title},
+                {"canvas", ScreenReader::CanvasLabel()},
+                {"lang", ScreenReader::LanguageTag()},
+                {"controls", controls}};
 }
 
 void App::ApplyGameOptions(const Options& opt) {

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/ScriptRunner.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Json.h"
+#include "ui/ScreenReader.h"
 
 struct Options;
 class StateDump;
@@ -28,6 +32,11 @@ class App {
     static void AddGameProviders(StateDump& dump);
     // Options that the game's own settings take (the privacy address).
     static void ApplyGameOptions(const Options& opt);
+    // The screen reader's surface as JSON: panel, title, the canvas's label and the controls
+    // (path, label, enabled, `on` for switches). With `toPage`, each control also gets its
+    // "rect" [x, y, w, h] from its canvas-unit corners (min, max) mapped onto the page.
+    static Json AccessibleJson(const ScreenReader::Surface& surface,
+                               const std::function<std::array<float, 4>(Vec2, Vec2)>& toPage);
     // Canvas point of ball I of the level's remaining balls, for the script's `tapball`.
     static std::optional<Vec2> BallPosition(int index);
 };

@@ -6,6 +6,8 @@
 // the pictures a few at a time) while the page's own loading screen shows its progress, so no
 // single task holds the page for long; the game draws its first frame when all are done.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
@@ -25,11 +28,16 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasFit.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputState.h"
+#include "platform/web/WebAccessibility.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebScriptBridge.h"
 #include "platform/web/WebSettingsStore.h"
 #include "platform/web/WebUrlOpener.h"
+#include "ui/ScreenReader.h"
 
 namespace {
 // Everything the frame loop needs; it outlives main(), which returns to the browser.
@@ -51,6 +59,10 @@ struct WebGame {
     size_t step = 0;
     std::vector<std::string> pictures;  // sprites to make before the first frame
     size_t picture = 0;
+    std::optional<Vec2> releaseAt;  // a layer button's press lets go here next frame
+    uint64_t told = 0;              // the screen reader's announcements already spoken
+    int toldBy = 0;                 // ... by the reader with this instance id
+    int mirrorWait = 0;
 };
 WebGame* game = nullptr;
 GameStartup::Config config;
@@ -97,6 +109,52 @@ void startCommands(WebGame& g) {
     }
 }
 
+// Where a control of the canvas lies on the page, in CSS px. The window's points are the
+// page's CSS px (the canvas fills the page from its top-left corner).
+std::array<float, 4> onPage(const CanvasFit& fit, Vec2 min, Vec2 max) {
+    Vec2 a = fit.CanvasToWindow({min.x, max.y});
+    Vec2 b = fit.CanvasToWindow({max.x, min.y});
+    auto tenth = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+    return {tenth(a.x), tenth(a.y), tenth(b.x - a.x), tenth(b.y - a.y)};
+}
+
+// A layer button pressed: down at its control's centre now, up one frame later, through the
+// event system like a finger (whatever lies in front of the control gets it, as it would).
+void pressFromLayer(WebGame& g) {
+    if (g.releaseAt) {
+        g.world.input().Queue(PointerEvent{PointerEvent::Kind::Up, *g.releaseAt});
+        g.releaseAt.reset();
+        return;
+    }
+    std::optional<std::string> path = WebAccessibility::NextPress();
+    if (!path) return;
+    GameObject* obj = g.world.Find(*path);
+    if (!obj || !obj->activeInHierarchy()) return;
+    Vec2 c = ScriptRunner::CentreOf(*obj);
+    g.world.input().Queue(PointerEvent{PointerEvent::Kind::Down, c});
+    g.releaseAt = c;
+}
+
+// The layer of buttons follows the front-most panel a few times a second (a panel easing in
+// moves its buttons every frame; the layer need not); what is said goes out at once.
+void mirror(WebGame& g) {
+    if (ScreenReader* r = ScreenReader::Instance()) {
+        if (r->instanceId() != g.toldBy) {
+            g.toldBy = r->instanceId();
+            g.told = 0;
+        }
+        std::string text;
+        for (auto& s : r->Since(g.told)) text += (text.empty() ? "" : " ") + s.text;
+        if (!text.empty()) WebAccessibility::Announce(text);
+    }
+    if (g.mirrorWait-- > 0) return;
+    g.mirrorWait = 5;
+    const CanvasFit& fit = g.backend.fit();
+    Json j = App::AccessibleJson(ScreenReader::Collect(),
+                                 [&fit](Vec2 min, Vec2 max) { return onPage(fit, min, max); });
+    WebAccessibility::ShowControls(j.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 void frame() {
     WebGame& g = *game;
     if (g.step < g.steps.size()) {
@@ -125,10 +183,12 @@ void frame() {
         g.resync = false;
     }
     if (g.command && g.runner->busy()) g.runner->BeforeFrame();
+    pressFromLayer(g);
     // The browser paces the frames; only the time since the last one is asked for.
     double dt = g.backend.FrameDelay(0);
     g.world.Step(dt);
     g.backend.Render(g.world);
+    mirror(g);
     if (!g.drawn) {
         g.drawn = true;
         WebScriptBridge::MarkReady();

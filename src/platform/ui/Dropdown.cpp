@@ -66,6 +66,10 @@ int Dropdown::AddValueChangedListener(std::function<void(int)> fn) {
     return id;
 }
 
+GameObject* Dropdown::listObject() const {
+    return expanded() ? list_.get() : nullptr;
+}
+
 bool Dropdown::expanded() const {
     GameObject* l = list_.get();
     return l && l->activeSelf() && !l->destroyed();

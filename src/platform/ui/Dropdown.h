@@ -36,6 +36,8 @@ class Dropdown : public Component, public IPointerClickHandler {
     int AddValueChangedListener(std::function<void(int)> fn);
     void RemoveAllListeners() { listeners_.clear(); }
     bool expanded() const;
+    // The open list (its blocker with the options inside), none while closed.
+    GameObject* listObject() const;
     void Show();  // opens the list
     void Hide();  // closes it
     void RefreshShownValue();
