@@ -83,6 +83,15 @@ void PanelMain::closeQuitGap() {
 }
 
 void PanelMain::OnEnable() {
+    showLevels();
+}
+
+void PanelMain::Update() {
+    if (i18n::getLanguage() != levelsLang_) showLevels();
+}
+
+void PanelMain::showLevels() {
+    levelsLang_ = i18n::getLanguage();
     // Levels are numbered from 1; the stores keep the index. The last index shows the number
     // the level panel shows for it, never one wrapped past the largest.
     if (Text* t = startLevel.get())

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <string>
+
 #include "platform/core/Ref.h"
 #include "services/Singleton.h"
 
@@ -27,13 +29,18 @@ class PanelMain : public Singleton<PanelMain> {
 
     void Start() override;
     void OnEnable() override;
+    // A language chosen in settings over the menu: the level captions follow it, as the
+    // localised labels beside them do.
+    void Update() override;
     void Deserialize(const Json& j, LoadContext& ctx) override;
 
   private:
+    void showLevels();
     void OnClickStart();
     void OnClickTumble();
     void begin(bool tumble);
     void OnClickSet();
     void OnClickQuit();
     void closeQuitGap();
+    std::string levelsLang_;  // the language the level captions were written in
 };
