@@ -149,7 +149,7 @@ void App::AddGameProviders(StateDump& dump) {
                 if (auto* t = desc->GetComponent<Text>()) text = t->text;
         return Json{{"shown", shown}, {"text", text}};
     });
-    dump.AddProvider("accessible", [] { return AccessibleJson(ScreenReader::Collect(), nullptr); });
+    dump.AddProvider("accessible", [] { return AccessibleJson(ScreenReader::Collect()); });
     // Announcements since the previous dump; a new scene's reader starts its own count.
     auto told = std::make_shared<std::pair<int, uint64_t>>(0, 0);
     dump.AddProvider("said", [told] {
@@ -165,16 +165,16 @@ void App::AddGameProviders(StateDump& dump) {
     dump.AddProvider("urls", [] { return Json(Device::TakeOpenedUrls()); });
 }
 
-Json App::AccessibleJson(const ScreenReader::Surface& surface,
-                         const std::function<std::array<float, 4>(Vec2, Vec2)>& toPage) {
+Json App::AccessibleJson(const ScreenReader::Surface& surface) {
+    // A tenth of a point: a control at rest keeps the same numbers from frame to frame.
+    auto tenth = [](float v) { return std::round(v * 10.0f) / 10.0f; };
     Json controls = Json::array();
     for (const ScreenReader::Control& c : surface.controls) {
-        Json j{{"path", c.path}, {"label", c.label}, {"enabled", c.enabled}};
+        Json j{{"path", c.path},
+               {"label", c.label},
+               {"enabled", c.enabled},
+               {"rect", {tenth(c.rect.x), tenth(c.rect.y), tenth(c.rect.z), tenth(c.rect.w)}}};
         if (c.toggle) j["on"] = c.on;
-        if (toPage) {
-            auto r = toPage(c.min, c.max);
-            j["rect"] = {r[0], r[1], r[2], r[3]};
-        }
         controls.push_back(std::move(j));
     }
     return Json{{"panel", surface.name},

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,11 +30,10 @@ class App {
     static void AddGameProviders(StateDump& dump);
     // Options that the game's own settings take (the privacy address).
     static void ApplyGameOptions(const Options& opt);
-    // The screen reader's surface as JSON: panel, title, the canvas's label and the controls
-    // (path, label, enabled, `on` for switches). With `toPage`, each control also gets its
-    // "rect" [x, y, w, h] from its canvas-unit corners (min, max) mapped onto the page.
-    static Json AccessibleJson(const ScreenReader::Surface& surface,
-                               const std::function<std::array<float, 4>(Vec2, Vec2)>& toPage);
+    // The screen reader's surface as JSON: panel, title, the canvas's label, the page's
+    // language tag and the controls (path, label, enabled, "rect" [x, y, w, h] in window
+    // points, "on" for switches).
+    static Json AccessibleJson(const ScreenReader::Surface& surface);
     // Canvas point of ball I of the level's remaining balls, for the script's `tapball`.
     static std::optional<Vec2> BallPosition(int index);
 };

@@ -22,19 +22,10 @@ Json round2(float v) {
     return Json(std::round(v * 100.0f) / 100.0f);
 }
 
-// The object's rectangle in window points: the box around its four corners.
+// The object's rectangle in window points, rounded for the dump.
 Json windowRect(const GameObject& g) {
-    Vec3 c[4];
-    g.GetWorldCorners(c);
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    Camera* cam = Camera::main();
-    for (const Vec3& w : c) {
-        Vec2 s = cam ? cam->WorldToScreenPoint(w) : w.xy() * (1.0f / Canvas::kWorldPerUnit);
-        Vec2 p = Canvas::ToWindow(s);
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    return Json::array({round2(x0), round2(y0), round2(x1 - x0), round2(y1 - y0)});
+    Vec4 r = Canvas::WindowRect(g);
+    return Json::array({round2(r.x), round2(r.y), round2(r.z), round2(r.w)});
 }
 
 void walk(GameObject* g, Json& texts, Json& buttons, Json& centres, Json& widgets) {

@@ -6,8 +6,6 @@
 // the pictures a few at a time) while the page's own loading screen shows its progress, so no
 // single task holds the page for long; the game draws its first frame when all are done.
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,7 +26,6 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasFit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
 #include "platform/web/WebAccessibility.h"
@@ -109,15 +106,6 @@ void startCommands(WebGame& g) {
     }
 }
 
-// Where a control of the canvas lies on the page, in CSS px. The window's points are the
-// page's CSS px (the canvas fills the page from its top-left corner).
-std::array<float, 4> onPage(const CanvasFit& fit, Vec2 min, Vec2 max) {
-    Vec2 a = fit.CanvasToWindow({min.x, max.y});
-    Vec2 b = fit.CanvasToWindow({max.x, min.y});
-    auto tenth = [](float v) { return std::round(v * 10.0f) / 10.0f; };
-    return {tenth(a.x), tenth(a.y), tenth(b.x - a.x), tenth(b.y - a.y)};
-}
-
 // A layer button pressed: down at its control's centre now, up one frame later, through the
 // event system like a finger (whatever lies in front of the control gets it, as it would).
 void pressFromLayer(WebGame& g) {
@@ -149,9 +137,8 @@ void mirror(WebGame& g) {
     }
     if (g.mirrorWait-- > 0) return;
     g.mirrorWait = 5;
-    const CanvasFit& fit = g.backend.fit();
-    Json j = App::AccessibleJson(ScreenReader::Collect(),
-                                 [&fit](Vec2 min, Vec2 max) { return onPage(fit, min, max); });
+    // The window's points are the page's CSS px: the canvas fills the page from its corner.
+    Json j = App::AccessibleJson(ScreenReader::Collect());
     WebAccessibility::ShowControls(j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

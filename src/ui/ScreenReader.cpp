@@ -76,15 +76,7 @@ ScreenReader::Control controlOf(const GameObject* g) {
         c.on = on->activeSelf();
     }
     if (auto* b = g->GetComponent<Button>()) c.enabled = b->interactable;
-    Vec3 corners[4];
-    g->GetWorldCorners(corners);
-    c.min = c.max = corners[0].xy();
-    for (const Vec3& p : corners) {
-        c.min = {std::min(c.min.x, p.x), std::min(c.min.y, p.y)};
-        c.max = {std::max(c.max.x, p.x), std::max(c.max.y, p.y)};
-    }
-    c.min = c.min * (1.0f / Canvas::kWorldPerUnit);
-    c.max = c.max * (1.0f / Canvas::kWorldPerUnit);
+    c.rect = Canvas::WindowRect(*g);
     return c;
 }
 

@@ -27,8 +27,9 @@ class ScreenReader : public Component {
         bool toggle = false;  // a switch: its state is `on`
         bool on = false;
         bool enabled = true;
-        // Bounding box in canvas units (origin at the centre, +Y up).
-        Vec2 min, max;
+        // Where it is drawn: x, y (top-left), width, height in window points (CSS px on the
+        // web), the dump's widget rectangles.
+        Vec4 rect;
     };
     struct Surface {
         std::string name;   // the panel's or overlay's object name, empty when nothing is shown

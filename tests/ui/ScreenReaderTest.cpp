@@ -156,12 +156,12 @@ TEST_F(ScreenReaderTest, ALevelsControlsAreItsButtonsNotItsBalls) {
     EXPECT_EQ(s.name, "PanelGame");
     EXPECT_EQ(labels(s),
               (std::vector<std::string>{"Bomb", "Refresh", "Lightning", "Clear all", "Pause"}));
-    // Where the pause button is drawn, in canvas units.
-    const ScreenReader::Control& pause = s.controls.back();
-    Vec2 c = centreOf(PanelGame::Instance()->mBtnPause->gameObject());
-    EXPECT_NEAR((pause.min.x + pause.max.x) / 2, c.x, 0.5f);
-    EXPECT_NEAR((pause.min.y + pause.max.y) / 2, c.y, 0.5f);
-    EXPECT_GT(pause.max.x - pause.min.x, 100.0f);
+    // Where the pause button is drawn, in window points.
+    const Vec4 pause = s.controls.back().rect;
+    Vec2 c = Canvas::ToWindow(centreOf(PanelGame::Instance()->mBtnPause->gameObject()));
+    EXPECT_NEAR(pause.x + pause.z / 2, c.x, 0.5f);
+    EXPECT_NEAR(pause.y + pause.w / 2, c.y, 0.5f);
+    EXPECT_GE(pause.z, 48.0f) << "big enough for a thumb";
 }
 
 TEST_F(ScreenReaderTest, TheLevelTheScoreAfterAPopAndTheEndAreSaid) {

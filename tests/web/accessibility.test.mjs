@@ -94,13 +94,12 @@ for (const t of [
     // The button sits over the drawn Play button, so a sighted keyboard user sees its focus there.
     const rect = await page.evaluate(() => {
       const r = document.querySelector("#a11y-layer button").getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height };
+      return [r.x, r.y, r.width, r.height];
     });
-    const c = d.buttonCentres[b.P + "PanelMain/BtnStart"];
-    const drawn = await b.canvasToPage(page, c.x, c.y);
-    assert.ok(Math.abs(rect.x - drawn.x) < 2 && Math.abs(rect.y - drawn.y) < 2,
-              `layer button at ${JSON.stringify(rect)}, drawn Play at ${JSON.stringify(drawn)}`);
-    assert.ok(rect.w >= 48 && rect.h >= 48, "a thumb-sized target");
+    const drawn = d.widgets.find((w) => w.path === b.P + "PanelMain/BtnStart").rect;
+    assert.ok(rect.every((v, i) => Math.abs(v - drawn[i]) < 1),
+              `layer button at ${rect}, the drawn Play at ${drawn}`);
+    assert.ok(rect[2] >= 48 && rect[3] >= 48, "a thumb-sized target");
 
     await pressByKeyboard(page, t.play);
     d = await b.waitForState(page, (d) => d.level !== null, "a level started by the layer's Play");

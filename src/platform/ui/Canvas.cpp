@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/ComponentRegistry.h"
@@ -8,6 +9,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/CanvasFit.h"
 #include "platform/ui/LandscapeLayout.h"
 
@@ -98,6 +100,20 @@ Vec2 Canvas::ToWindow(Vec2 c) {
     Vec2 s = size();
     float k = scale();
     return {(c.x + s.x * 0.5f) * k, (s.y * 0.5f - c.y) * k};
+}
+
+Vec4 Canvas::WindowRect(const GameObject& g) {
+    Vec3 c[4];
+    g.GetWorldCorners(c);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    Camera* cam = Camera::main();
+    for (const Vec3& w : c) {
+        Vec2 s = cam ? cam->WorldToScreenPoint(w) : w.xy() * (1.0f / kWorldPerUnit);
+        Vec2 p = ToWindow(s);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Vec2 Canvas::FromWindow(Vec2 w) {

@@ -45,6 +45,9 @@ class Canvas : public Component {
     // Canvas point (origin at the centre, +Y up) to window point (origin top-left, +Y down).
     static Vec2 ToWindow(Vec2 canvas);
     static Vec2 FromWindow(Vec2 window);
+    // An object's rectangle in window points: x, y (top-left), width and height of the box
+    // around its four corners, seen through the main camera as the renderer draws it.
+    static Vec4 WindowRect(const GameObject& g);
     // Lays every canvas of the current world out for the current screen.
     static void LayoutAll();
 };
