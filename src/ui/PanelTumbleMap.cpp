@@ -19,6 +19,8 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
+#include "ui/AccessibleLabel.h"
+#include "ui/AccessibleLabel.h"
 #include "ui/ButtonEventScale.h"
 #include "ui/GameUtil.h"
 #include "ui/KeyControl.h"
@@ -79,6 +81,8 @@ void PanelTumbleMap::build() {
         img->spriteBorder = 48;
         tile->AddComponent<Button>();
         tile->AddComponent<ButtonEventScale>();
+        // Spoken as "Level, 3" rather than a bare number.
+        tile->AddComponent<AccessibleLabel>()->key = "level";
         GameObject* number = world().CreateObject("number", tile);
         number->setAnchoredPosition({0, 30});
         number->setSizeDelta({kTile - 30, 120});
