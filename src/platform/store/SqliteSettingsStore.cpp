@@ -316,19 +316,47 @@ SqliteSettingsStore::Verdict SqliteSettingsStore::checkContents(std::string& why
     // The full check, not the quick one: the quick check passes a key index that disagrees with
     // its table, and reads and writes through such an index go astray. The store holds a few
     // dozen entries, so the full check costs next to nothing.
-    {
+    auto integrity = [&](std::string& verdict) {
         Stmt check;
         int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check.s, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return rc;
         rc = sqlite3_step(check.s);
-        if (rc != SQLITE_ROW) return fail(rc);
+        if (rc != SQLITE_ROW) return rc;
         auto* res = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-        if (!res || std::string(res) != "ok") {
-            why = std::string("damaged: ") + (res ? res : "no verdict");
+        verdict = res ? res : "no verdict";
+        return SQLITE_OK;
+    };
+    std::string verdict;
+    if (int rc = integrity(verdict); rc != SQLITE_OK) return fail(rc);
+    if (verdict != "ok") {
+        why = "damaged: " + verdict;
+        return Verdict::Unusable;
+    }
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly) {
+        // A header whose list of free pages is damaged passes the check until the file grows,
+        // and the first write that adds a page (a table set aside, a first run) spoils it.
+        // One page added in a transaction that is rolled back shows it (found by fuzzing).
+        std::string err;
+        int rc = exec(db_, "BEGIN IMMEDIATE; CREATE TABLE \"store-probe\" (x);", err);
+        std::string probeVerdict = "ok";
+        if (rc == SQLITE_OK) rc = integrity(probeVerdict);
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK;", ignored);
+        if (rc != SQLITE_OK) {
+            if (isBusy(rc)) return Verdict::Busy;
+            if (isUnwritable(rc)) {
+                why = err.empty() ? errorOf(db_, rc) : err;
+                return Verdict::Unwritable;
+            }
+            why = "damaged: " + (err.empty() ? errorOf(db_, rc) : err);
+            return Verdict::Unusable;
+        }
+        if (probeVerdict != "ok") {
+            why = "damaged: " + probeVerdict;
             return Verdict::Unusable;
         }
     }
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     // Every table must be one the reads and writes can use: a view, a table without the key
     // columns or with a trigger of another program's would fail its writes for ever.
     int rc = SQLITE_OK;

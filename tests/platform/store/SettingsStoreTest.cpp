@@ -582,3 +582,37 @@ TEST_F(SettingsStoreTest, AReadOnlyStoreReadsTheChangesALeftOverJournalHolds) {
         EXPECT_EQ(back.GetInt("tumbleChargemBtnBombUn", -1), 2) << "the journal was left whole";
     }
 }
+
+// A header whose free-page list points past the file while it says it holds no free page
+// passes the integrity check; the first write that frees a page (here a table set aside) then
+// spoiled the file, and everything written after it was lost on reopening (found by fuzzing).
+// It counts as damaged: moved aside, and what is written afterwards is kept.
+TEST_F(SettingsStoreTest, ADamagedFreePageListIsMovedAsideBeforeAWriteSpoilsIt) {
+    fs::path file = dir / "settings.db";
+    sqlite3* raw = rawOpen(file);
+    rawExec(raw,
+            "CREATE TABLE entries (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+            "INSERT INTO entries VALUES ('currLevelUn', 'int', 6);"
+            "CREATE TABLE t (a); INSERT INTO t VALUES (4);"
+            "CREATE VIEW runs AS SELECT a AS id, a AS level, a AS score, 'x' AS date FROM t;");
+    sqlite3_close(raw);
+    {
+        // The first free-list trunk page (offset 32) far past the file's end; no free page.
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(32);
+        f.write("\x00\x10\x00\x00", 4);
+    }
+    LogCapture log;
+    {
+        SqliteSettingsStore s(file);
+        EXPECT_TRUE(s.recoveredFromCorruption());
+        EXPECT_TRUE(log.contains(LogLevel::Error, "damaged"));
+        s.SetInt("currLevelUn", 7);
+        s.AddRun({3, 900, "2027-01-02T10:00:00Z"}, 10);
+    }
+    SqliteSettingsStore again(file);
+    EXPECT_FALSE(again.recoveredFromCorruption());
+    EXPECT_EQ(again.GetInt("currLevelUn", -1), 7);
+    EXPECT_EQ(again.Runs().size(), 1u);
+    EXPECT_EQ(asideCount(dir), 1);
+}
