@@ -119,8 +119,10 @@ def sprite_linked_out():
     gen = os.path.join(assets, "Sprites", "gen")
     os.makedirs(gen, exist_ok=True)
     disc = os.path.join(gen, "btn_round.png")
-    pictures = [os.path.join(r, f) for r, _, fs in os.walk(os.path.join(src, "assets")) for f in fs
-                if f.endswith(".png")]
+    # The game's pictures are generated into the build folder beside the binary.
+    pictures = [os.path.join(r, f) for top in (os.path.join(src, "assets"),
+                                                 os.path.join(os.path.dirname(binary), "generated"))
+                for r, _, fs in os.walk(top) for f in fs if f.endswith(".png")]
     shutil.copy(os.path.realpath(disc) if os.path.exists(disc) else pictures[0], outside)
     if os.path.lexists(disc):
         os.remove(disc)

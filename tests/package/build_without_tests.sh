@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A packager's build: configured with BUILD_TESTING=OFF and GoogleTest and Google Benchmark
 # made unfindable, in a fresh folder outside the checkout, the game builds and runs; and
-# building writes nothing into the checkout (its git status, ignored files included, is the
-# same before and after).
+# building writes nothing into the checkout (no new file, ignored ones included).
 #   build_without_tests.sh BUILD/clusterpop SOURCE_DIR
 set -euo pipefail
 src="$2"
@@ -13,9 +12,12 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# New files, ignored ones included (what a build writing into the source tree leaves); files
+# being edited meanwhile are not the build's doing (.ci/run checks the whole status on its
+# clean clone).
 tree_state() {
     git -C "$src" status --porcelain --ignored --untracked-files=all 2> /dev/null |
-        grep -vE '^!! build[^/]*/' || true
+        grep -E '^(\?\?|!!) ' | grep -vE '^!! build[^/]*/' || true
 }
 tree_state > "$work/before.txt"
 # Niced, on a few cores: it runs beside the timing-sensitive end-to-end tests.
