@@ -20,6 +20,7 @@ mkdir -p "$work/data"
 sqlite3 "$work/data/settings.db" "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY,
   kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value NOT NULL);
   INSERT INTO entries VALUES ('guideUn', 'int', 2);
+  INSERT INTO entries VALUES ('tumbleGuideUn', 'int', 1);
   INSERT INTO entries VALUES ('tumbleChargemBtnBombUn', 'int', 2);"
 
 DISPLAY="$display" SDL_AUDIODRIVER=dummy python3 - "$bin" "$work/data" "$out" <<'PY'

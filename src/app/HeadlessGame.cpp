@@ -40,6 +40,8 @@ HeadlessGame::HeadlessGame(const Config& config) : log_(std::make_unique<LogWatc
     c.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     c.prepareStore = [&config](SettingsStore& store) {
         if (config.returningPlayer && !store.HasKey("guideUn")) store.SetInt("guideUn", 2);
+        if (config.returningPlayer && !store.HasKey("tumbleGuideUn"))
+            store.SetInt("tumbleGuideUn", 1);
         if (!config.sound) store.SetInt("musicOnUn", 0);
     };
     world_ = GameStartup::StartHeadless(c);

@@ -13,9 +13,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 
-const char* const StateDump::kPanelNames[12] = {
-    "PanelLoading", "PanelMain",  "PanelGame", "PanelNewLevel", "PanelEnd",     "PanelRevival",
-    "PanelAgain",   "PanelPause", "PanelSet",  "PanelGuide",    "PanelRecords", "PanelTumbleMap"};
+const char* const StateDump::kPanelNames[13] = {
+    "PanelLoading", "PanelMain",      "PanelGame",       "PanelNewLevel", "PanelEnd",
+    "PanelRevival", "PanelAgain",     "PanelPause",      "PanelSet",      "PanelGuide",
+    "PanelRecords", "PanelTumbleMap", "PanelTumbleGuide"};
 
 namespace {
 Json round2(float v) {

@@ -26,7 +26,7 @@ class StateDump {
     // characters: one bad byte must not abort the dump or the program.
     std::string BuildLine() { return Build().dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-    static const char* const kPanelNames[12];
+    static const char* const kPanelNames[13];
     // The dump's `screen`: window and canvas sizes, scale, orientation and insets.
     static Json Screen();
 

@@ -12,6 +12,8 @@ struct LevelEvents {
     Event<> sceneStarted;       // the game configuration's first frame
     Event<int, int32_t> setUp;  // a level's board is dealt: its number and target
     Event<> guideDue;           // the first level's how-to-play sheet is due
+    Event<> tumbleGuideDue;     // the first Tumble level's how-to cards are due
+    Event<> tumbleGuideClosed;  // the Tumble how-to cards were closed
     Event<> pauseAsked;         // the level's pause button was pressed
     Event<> won;                // progress is stored; the win card is due
     Event<> lost;               // the score fell short; the revival offer is due

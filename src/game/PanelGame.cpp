@@ -22,6 +22,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Prefab.h"
+#include "platform/store/Settings.h"
 #include "platform/store/SettingsBatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -192,6 +193,11 @@ void PanelGame::StartGame() {
                    "; back to the menu");
         LevelEvents::Get().setUpFailed.Invoke();
         return;
+    }
+    // Tumble has how-to cards of its own, due when its first level first opens.
+    if (tumble() && ProgressLevel() == 0 && Settings::Get().GetInt(kTumbleGuideKey, 0) == 0) {
+        attempt_.Delay(2.0f, [] { LevelEvents::Get().tumbleGuideDue.Invoke(); });
+        Settings::Get().SetInt(kTumbleGuideKey, 1);
     }
     // The how-to-play sheet is about the classic board.
     if (!tumble() && curLvData->Level() == 1 && PlayerData::I().Guide() == 1) {

@@ -57,6 +57,8 @@ class PanelGame : public Singleton<PanelGame> {
     static constexpr float kArmedScale = 1.12f;
     static constexpr Color kArmedColor{1.0f, 0.86f, 0.35f, 1};
     static constexpr float kDropFadeSeconds = 0.35f;
+    // The store's flag of Tumble's how-to cards: 0 due on the first Tumble level, 1 shown.
+    static constexpr const char* kTumbleGuideKey = "tumbleGuideUn";
     // The button of the waiting aimed power-up, none when nothing waits.
     Button* armedButton() const;
 

@@ -22,12 +22,14 @@ REGISTER_COMPONENT(KeyControl);
 
 namespace {
 // Panels that Escape closes, by pressing their close button (so it does what a click does).
-constexpr std::array<const char*, 5> kClosable{"PanelGuide", "PanelSet", "PanelRecords",
-                                               "PanelPause", "PanelTumbleMap"};
+constexpr std::array<const char*, 6> kClosable{"PanelGuide", "PanelSet",       "PanelRecords",
+                                               "PanelPause", "PanelTumbleMap", "PanelTumbleGuide"};
 
 // The button that Return (a pad's A) presses on each panel, so a pad alone can play on.
-constexpr std::array<std::pair<const char*, const char*>, 9> kDefault{{
+constexpr std::array<std::pair<const char*, const char*>, 11> kDefault{{
     {"PanelTumbleMap", "btnPlay"},
+    {"PanelTumbleGuide", "next"},
+    {"PanelTumbleGuide", "done"},
     {"PanelMain", "BtnStart"},
     {"PanelPause", "btnContinue"},
     {"PanelGuide", "close"},

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/GameUtil.h"
+#include "ui/PanelTumbleGuide.h"
 
 REGISTER_COMPONENT(PanelGuide);
 
@@ -21,6 +22,12 @@ void PanelGuide::Start() {
         GameUtil::PlayTap();
         PanelGuide::Hide();
     });
+    if (Button* t = btnTumble.get())
+        t->AddListener([] {
+            GameUtil::PlayTap();
+            PanelGuide::Hide();
+            PanelTumbleGuide::Show();
+        });
 }
 
 void PanelGuide::OnEnable() {
@@ -43,4 +50,5 @@ void PanelGuide::OnEnable() {
 
 void PanelGuide::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "close", close);
+    ctx.read(j, "btnTumble", btnTumble);
 }

@@ -11,6 +11,7 @@ class PanelGuide : public Singleton<PanelGuide> {
     CP_COMPONENT(PanelGuide)
   public:
     Ref<Button> close;
+    Ref<Button> btnTumble;  // opens Tumble's own how-to cards
 
     void Start() override;
     void OnEnable() override;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/PanelPause.h"
 
-#include "services/ButtonBinding.h"
-
 #include <functional>
 #include <stdexcept>
 
@@ -11,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Button.h"
+#include "services/ButtonBinding.h"
 #include "ui/GameUtil.h"
 #include "ui/PanelAgain.h"
 #include "ui/PanelEnd.h"

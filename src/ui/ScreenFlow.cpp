@@ -11,6 +11,7 @@
 #include "ui/PanelNewLevel.h"
 #include "ui/PanelPause.h"
 #include "ui/PanelRevival.h"
+#include "ui/PanelTumbleGuide.h"
 #include "ui/StartupFlow.h"
 
 ScreenFlow::ScreenFlow() {
@@ -18,6 +19,7 @@ ScreenFlow::ScreenFlow() {
     started_ = e.sceneStarted.Add([] { StartupFlow::Run(); });
     setUp_ = e.setUp.Add([](int level, int32_t target) { PanelNewLevel::Show(level, target); });
     guide_ = e.guideDue.Add([] { PanelGuide::Show(); });
+    tumbleGuide_ = e.tumbleGuideDue.Add([] { PanelTumbleGuide::Show(); });
     pause_ = e.pauseAsked.Add([] { PanelPause::Show(); });
     won_ = e.won.Add([] {
         PanelPause::Hide();
@@ -42,6 +44,7 @@ ScreenFlow::~ScreenFlow() {
     e.sceneStarted.Remove(started_);
     e.setUp.Remove(setUp_);
     e.guideDue.Remove(guide_);
+    e.tumbleGuideDue.Remove(tumbleGuide_);
     e.pauseAsked.Remove(pause_);
     e.won.Remove(won_);
     e.lost.Remove(lost_);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Toast.h"
 
-#include "platform/core/ProcessState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Resources.h"
 #include "ui/ToastModule.h"
 

@@ -60,7 +60,7 @@ failures = []
 def case(mode, power, how):
     name = "%s %s, %s" % (mode, power, how)
     opens, panel, closes = OPENERS[how]
-    entries = [("guideUn", 1 if how == "how-to sheet" else 2)]
+    entries = [("guideUn", 1 if how == "how-to sheet" else 2), ("tumbleGuideUn", 1)]
     if mode == "tumble":
         entries += [("tumbleCharge%sUn" % power, 2)]
     g = Game(binary, assets, data(entries), "--seed", "5")

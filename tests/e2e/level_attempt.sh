@@ -35,7 +35,7 @@ def data(entries):
     db = sqlite3.connect(os.path.join(folder, "settings.db"))
     db.execute("CREATE TABLE entries (key TEXT PRIMARY KEY, kind TEXT NOT NULL "
                "CHECK (kind IN ('int', 'float', 'string')), value NOT NULL)")
-    for k, v in [("guideUn", 2)] + entries:
+    for k, v in [("guideUn", 2), ("tumbleGuideUn", 1)] + entries:
         db.execute("INSERT INTO entries VALUES (?, 'int', ?)", (k, v))
     db.commit()
     db.close()

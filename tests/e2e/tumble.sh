@@ -31,6 +31,7 @@ def fresh_data(name):
                     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY,"
                     " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value NOT NULL);"
                     " INSERT INTO entries VALUES ('guideUn', 'int', 2);"
+                    " INSERT INTO entries VALUES ('tumbleGuideUn', 'int', 1);"
                     " INSERT INTO entries VALUES ('currLevelUn', 'int', 4);"
                     " INSERT INTO entries VALUES ('scoreUn', 'int', 5150);"
                     " INSERT INTO entries VALUES ('scoreTempUn', 'int', 5600);"], check=True)

@@ -59,7 +59,8 @@ def fresh_data(name, bank):
                    for k, v in bank.items())
     sql(folder, "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY,"
         " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value NOT NULL);"
-        " INSERT INTO entries VALUES ('guideUn', 'int', 2);" + rows)
+        " INSERT INTO entries VALUES ('guideUn', 'int', 2);"
+        " INSERT INTO entries VALUES ('tumbleGuideUn', 'int', 1);" + rows)
     return folder
 
 
@@ -280,5 +281,37 @@ assert d["tumble"]["attempt"] == "won" and sum(d["tumble"]["bank"].values()) == 
 assert d["tumble"]["stars"] == {"0": 3}, d["tumble"]
 g.quit()
 assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleLevelUn'") == "1", "a replay moved on"
+# --- Tumble's how-to cards: due on its first level, one at a time; also from the settings ---
+data = os.path.join(work, "data-guide")
+os.makedirs(data)
+sql(data, "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value NOT NULL);"
+    " INSERT INTO entries VALUES ('guideUn', 'int', 2);")
+GUIDE = "Canvas/PanelsRoot/PanelTumbleGuide/card/"
+g = Game(binary, LOSE, data, "--seed", SEED)
+g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
+d = g.run("click " + MENU + "BtnTumble", "click " + MAP + "btnPlay", "seconds 2.5")
+assert shown(d, "PanelTumbleGuide"), d["panels"]
+pages = []
+for _ in range(3):
+    pages.append(d["texts"][GUIDE + "counter"])
+    button = "next" if GUIDE + "next" in d["buttons"] else "done"
+    d = g.run("click " + GUIDE + button, "frames 3")
+assert pages == ["1 / 3", "2 / 3", "3 / 3"], pages
+assert not shown(d, "PanelTumbleGuide") and shown(d, "PanelGame"), d["panels"]
+assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleGuideUn'") == "1"
+# Once seen, a Tumble level opens without it.
+d = g.run("click " + GAME + "Bottom/mBtnPause", "frames 20",
+          "click Canvas/PanelsRoot/PanelPause/card/btnRestart", "seconds 3")
+assert not shown(d, "PanelTumbleGuide"), d["panels"]
+# The settings' how-to sheet leads to the same cards.
+d = g.run("click " + GAME + "Bottom/mBtnPause", "frames 20",
+          "click Canvas/PanelsRoot/PanelPause/card/btnMain", "frames 10",
+          "click " + MENU + "BtnSet", "frames 10", "click Canvas/PanelsRoot/PanelSet/card/btnHowTo",
+          "frames 10", "click Canvas/PanelsRoot/PanelGuide/card/btnTumble", "frames 5")
+assert shown(d, "PanelTumbleGuide") and d["texts"][GUIDE + "counter"] == "1 / 3", d["panels"]
+d = g.run("key Escape", "frames 5")
+assert not shown(d, "PanelTumbleGuide"), d["panels"]
+g.quit()
 print("tumble_rules: ok")
 PY
