@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The web build's figures, each beside the desktop build's in the same run:
-// - what a phone downloads for the first play (gzip -9, as a server would send it; the service
+// - what a phone downloads for the first play (gzip -9 as a plain server would send it, and the
+//   site's own brotli copies that tools/web/serve.mjs and a well-set host send; the service
 //   worker's install fetches the rest of the site on the same visit, so it counts too);
 // - start-up: navigation to the first frame and to the main menu in headless Chromium on a
 //   phone's screen, beside the desktop game's process start to its first frame and its menu
@@ -36,19 +37,22 @@ const result = {};
 const sw = fs.readFileSync(path.join(b.siteDir, "sw.js"), "utf8");
 const cached = JSON.parse(sw.match(/var FILES = (\[.*?\]);/s)[1]).filter((f) => f !== "./");
 const files = [...new Set([...cached, "sw.js"])];
-let total = 0, raw = 0;
+let total = 0, raw = 0, totalBr = 0;
 result.download = {};
-console.log("== the first play's download (gzip -9)");
+console.log("== the first play's download (gzip -9; the site's brotli copy where it has one)");
 for (const f of files) {
   const body = fs.readFileSync(path.join(b.siteDir, f));
   const gz = zlib.gzipSync(body, { level: 9 }).length;
-  result.download[f] = { bytes: body.length, gzip: gz };
+  const brFile = path.join(b.siteDir, f + ".br");
+  const br = fs.existsSync(brFile) ? fs.statSync(brFile).size : gz;
+  result.download[f] = { bytes: body.length, gzip: gz, sent: br };
   total += gz;
+  totalBr += br;
   raw += body.length;
-  console.log(`  ${f.padEnd(22)} ${(body.length / 1e6).toFixed(3).padStart(7)} MB  gzip ${(gz / 1e6).toFixed(3).padStart(7)} MB`);
+  console.log(`  ${f.padEnd(36)} ${(body.length / 1e6).toFixed(3).padStart(7)} MB  gzip ${(gz / 1e6).toFixed(3).padStart(7)} MB  sent ${(br / 1e6).toFixed(3).padStart(7)} MB`);
 }
-result.download.total = { bytes: raw, gzip: total };
-console.log(`  ${"total".padEnd(22)} ${(raw / 1e6).toFixed(3).padStart(7)} MB  gzip ${(total / 1e6).toFixed(3).padStart(7)} MB`);
+result.download.total = { bytes: raw, gzip: total, sent: totalBr };
+console.log(`  ${"total".padEnd(36)} ${(raw / 1e6).toFixed(3).padStart(7)} MB  gzip ${(total / 1e6).toFixed(3).padStart(7)} MB  sent ${(totalBr / 1e6).toFixed(3).padStart(7)} MB`);
 
 // --- the desktop game, driven through --script - ----------------------------------------------
 function startXvfb() {

@@ -48,7 +48,9 @@ sys.stdout.write(page)
 PY
 
 # Icons: a cluster of the game's balls on the sky. The maskable one keeps the cluster inside
-# the middle 80 % (the circle every mask leaves), its background filling the rest.
+# the middle 80 % (the circle every mask leaves), its background filling the rest. A palette
+# of 255 colours without dithering keeps the background exactly the manifest's colour (the
+# default palette moved it to #000024).
 icon() {  # SIZE BALL_PERCENT FILE
     local size="$1" b=$(($1 * $2 / 100)) c=$(($1 / 2))
     convert -size "${size}x${size}" "xc:$theme" \
@@ -56,7 +58,7 @@ icon() {  # SIZE BALL_PERCENT FILE
         \( "$sprites/ball_blue.png" -resize "${b}x${b}" \) -geometry "+$((c))+$((c - b))" -composite \
         \( "$sprites/ball_yellow.png" -resize "${b}x${b}" \) -geometry "+$((c - b))+$((c))" -composite \
         \( "$sprites/ball_green.png" -resize "${b}x${b}" \) -geometry "+$((c))+$((c))" -composite \
-        -strip "PNG24:$tmp/$3" 2>/dev/null ||
+        +dither -colors 255 -strip "PNG8:$tmp/$3" 2>/dev/null ||
         convert -size "${size}x${size}" "xc:$theme" "$tmp/$3"
 }
 icon 192 40 icon-192.png
