@@ -32,12 +32,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCheck.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 #include "player/PlayerData.h"
 #include "player/RunRecords.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
+#include "ui/GuideMask.h"
 #include "ui/ScreenReader.h"
 
 void App::AddGameProviders(StateDump& dump) {
@@ -124,6 +126,19 @@ void App::AddGameProviders(StateDump& dump) {
             for (size_t i = 0; i < pg->mLeftBalls.size(); ++i)
                 if (pg->mLeftBalls[i].get() == b) idx.push_back(i);
         return Json{{"balls", idx}, {"points", cp->shownPoints()}};
+    });
+    // The tutorial spotlight up now: its name, and the ball it points at (index into balls).
+    dump.AddProvider("guide", [] {
+        GameUtil* u = GameUtil::Instance();
+        if (!u || !u->GetCurGuide()) return Json(nullptr);
+        Json ball = Json(nullptr);
+        GuideMask* mask = u->guideMask.get();
+        Image* target = mask ? mask->target.get() : nullptr;
+        if (PanelGame* pg = PanelGame::Instance(); pg && target)
+            for (size_t i = 0; i < pg->mLeftBalls.size(); ++i)
+                if (Ball* b = pg->mLeftBalls[i].get(); b && b->gameObject() == target->gameObject())
+                    ball = Json(i);
+        return Json{{"name", *u->GetCurGuide()}, {"ball", ball}};
     });
     dump.AddProvider("cursor", [] {
         BallCursor* c = BallCursor::Find();

@@ -154,6 +154,10 @@ void PanelGame::StartOver() {
 }
 
 void PanelGame::OnClusterPopped(const BallsEffect& tier) {
+    if (joinSpotlightUp_) {
+        joinSpotlightUp_ = false;
+        LevelEvents::Get().joinSpotlightDone.Invoke();
+    }
     if (TumbleMode* t = tumble()) t->OnPopped(tier);
 }
 
@@ -208,6 +212,11 @@ void PanelGame::StartGame() {
 
 void PanelGame::leaveAttempt() {
     attempt_.Leave();
+    joinSpotlightDue_ = false;
+    if (joinSpotlightUp_) {
+        joinSpotlightUp_ = false;
+        LevelEvents::Get().joinSpotlightDone.Invoke();
+    }
     if (TumbleMode* t = tumble_.get()) {
         t->DropKeptTap();
         t->SetWaiting(false);
@@ -360,6 +369,14 @@ void PanelGame::ResetNextCheckTime(float time) {
 void PanelGame::Update() {
     // A kept tap goes before the end check: the settled pile it waited for may hold a move.
     applyKeptTap();
+    if (TumbleMode* t = tumble();
+        t && joinSpotlightDue_ && !hasEnd && !propIcon && gm().canPlay && BoardSettled()) {
+        joinSpotlightDue_ = false;
+        if (Ball* b = t->JoiningBall(mLeftBalls, gm().mHitDistance)) {
+            joinSpotlightUp_ = true;
+            LevelEvents::Get().joinSpotlight.Invoke(b->gameObject());
+        }
+    }
     CheckGameOver();
     aim();
     IsUsingFresh();

@@ -91,6 +91,9 @@ class PanelGame : public Singleton<PanelGame> {
     const LevelAttempt& attempt() const { return attempt_; }
     // Tumble's Finish button: the player ends a level that still has charges to use.
     void Finish();
+    // Tumble's first level: once the pile is settled, point at a group whose pop joins two
+    // groups of one colour (announced as LevelEvents::joinSpotlight).
+    void AskJoinSpotlight() { joinSpotlightDue_ = true; }
     // A tap on `under` while the Tumble pile still moves: kept for when it settles.
     void KeepTap(const Ball& under);
     // A tapped cluster of two or more popped with this tier.
@@ -189,6 +192,8 @@ class PanelGame : public Singleton<PanelGame> {
     Vec3 armedRestScale_{1, 1, 1};
     Color armedRestColor_{1, 1, 1, 1};
     int panelShown_ = 0;  // subscription to the panels shown
+    bool joinSpotlightDue_ = false;
+    bool joinSpotlightUp_ = false;
     bool waitSameLighting = false;
     SequenceHandle chain_;
     LevelAttempt attempt_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "game/Ball.h"
@@ -157,6 +158,81 @@ bool TumbleMode::UsableCharge(int balls) const {
         return true;
     }
     return false;
+}
+
+// ------------------------------------------------------------------ the spotlight
+
+namespace {
+// Groups of touching balls of one colour: a group number for each ball (alive ones only).
+std::vector<int> groupsOf(const std::vector<Vec2>& at, const std::vector<BallType>& colour,
+                          const std::vector<bool>& alive, float reach) {
+    size_t n = at.size();
+    std::vector<int> group(n, -1);
+    int next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!alive[i] || group[i] >= 0) continue;
+        std::vector<size_t> todo{i};
+        group[i] = next;
+        while (!todo.empty()) {
+            size_t a = todo.back();
+            todo.pop_back();
+            for (size_t b = 0; b < n; ++b)
+                if (alive[b] && group[b] < 0 && colour[b] == colour[a] &&
+                    Vec2::Distance(at[a], at[b]) < reach) {
+                    group[b] = next;
+                    todo.push_back(b);
+                }
+        }
+        ++next;
+    }
+    return group;
+}
+}  // namespace
+
+Ball* TumbleMode::JoiningBall(const std::vector<Ref<Ball>>& balls, float hit) const {
+    TumbleJar* j = jar();
+    const TumblePile* pile = j ? j->pile() : nullptr;
+    if (!pile) return nullptr;
+    std::vector<Ball*> ball;
+    std::vector<TumblePile::Key> key;
+    std::vector<Vec2> at;
+    std::vector<BallType> colour;
+    for (const Ref<Ball>& r : balls) {
+        Ball* b = r.get();
+        TumblePile::Key k = b ? j->KeyOf(b) : TumblePile::Key{};
+        if (!b || b->fHited || !pile->Has(k)) continue;
+        ball.push_back(b);
+        key.push_back(k);
+        at.push_back(pile->Position(k));
+        colour.push_back(b->ballType);
+    }
+    float reach = hit + pile->tuning().ballRadius;
+    std::vector<bool> all(ball.size(), true);
+    std::vector<int> before = groupsOf(at, colour, all, reach);
+    std::map<int, std::vector<size_t>> members;
+    for (size_t i = 0; i < before.size(); ++i) members[before[i]].push_back(i);
+    Ball* biggest = nullptr;
+    size_t most = 1;
+    for (auto& [g, m] : members) {
+        if (m.size() < 2) continue;
+        if (m.size() > most) most = m.size(), biggest = ball[m.front()];
+        auto copy = pile->Copy();
+        std::vector<bool> alive(ball.size(), true);
+        for (size_t i : m) {
+            copy->Remove(key[i]);
+            alive[i] = false;
+        }
+        copy->SettleWithin(240);
+        std::vector<Vec2> after = at;
+        for (size_t i = 0; i < ball.size(); ++i)
+            if (alive[i]) after[i] = copy->Position(key[i]);
+        std::vector<int> now = groupsOf(after, colour, alive, reach);
+        for (size_t a = 0; a < ball.size(); ++a)
+            for (size_t b = a + 1; b < ball.size(); ++b)
+                if (alive[a] && alive[b] && now[a] == now[b] && before[a] != before[b])
+                    return ball[m.front()];
+    }
+    return biggest;
 }
 
 // ------------------------------------------------------------------ the end

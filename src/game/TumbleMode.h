@@ -77,6 +77,11 @@ class TumbleMode : public Component {
     void Refuse();
     // A cluster popped with the tier given: Great and Excellent earn charges.
     void OnPopped(const BallsEffect& tier);
+    // A ball of a group whose pop lets balls fall so that two groups of one colour join (the
+    // first level's spotlight), found by popping each group on a copy of the settled pile;
+    // the biggest group's ball when no pop joins any, null without a group. `hit` is the
+    // cluster search's reach beyond a ball's radius.
+    Ball* JoiningBall(const std::vector<Ref<Ball>>& balls, float hit) const;
     // Whether a charge in hand could act on `balls` balls (a refresh needs two).
     bool UsableCharge(int balls) const;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ScreenFlow.h"
 
+#include "game/GameManager.h"
 #include "game/LevelEvents.h"
 #include "game/PanelGame.h"
 #include "localisation/i18n.h"
@@ -20,6 +21,24 @@ ScreenFlow::ScreenFlow() {
     setUp_ = e.setUp.Add([](int level, int32_t target) { PanelNewLevel::Show(level, target); });
     guide_ = e.guideDue.Add([] { PanelGuide::Show(); });
     tumbleGuide_ = e.tumbleGuideDue.Add([] { PanelTumbleGuide::Show(); });
+    // Closed over the first Tumble level: the spotlight points at a pop that joins groups,
+    // and only that group's balls take the tap until it is popped.
+    tumbleGuideClosed_ = e.tumbleGuideClosed.Add([] {
+        PanelGame* g = PanelGame::Instance();
+        if (g && g->tumble() && g->gameObject()->activeInHierarchy() && g->attempt().live())
+            g->AskJoinSpotlight();
+    });
+    joinSpotlight_ = e.joinSpotlight.Add([](GameObject* ball) {
+        GameUtil* util = GameUtil::Instance();
+        if (!util || !ball) return;
+        util->ShowGuideMask(ball, "tumble_join", 0);
+        if (GameManager* gm = GameManager::Instance()) gm->canPlay = true;
+    });
+    joinSpotlightDone_ = e.joinSpotlightDone.Add([] {
+        GameUtil* util = GameUtil::Instance();
+        if (util && util->GetCurGuide() == std::optional<std::string>("tumble_join"))
+            util->HideGuideMask();
+    });
     pause_ = e.pauseAsked.Add([] { PanelPause::Show(); });
     won_ = e.won.Add([] {
         PanelPause::Hide();
@@ -45,6 +64,9 @@ ScreenFlow::~ScreenFlow() {
     e.setUp.Remove(setUp_);
     e.guideDue.Remove(guide_);
     e.tumbleGuideDue.Remove(tumbleGuide_);
+    e.tumbleGuideClosed.Remove(tumbleGuideClosed_);
+    e.joinSpotlight.Remove(joinSpotlight_);
+    e.joinSpotlightDone.Remove(joinSpotlightDone_);
     e.pauseAsked.Remove(pause_);
     e.won.Remove(won_);
     e.lost.Remove(lost_);

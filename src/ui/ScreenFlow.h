@@ -14,5 +14,6 @@ class ScreenFlow {
     ScreenFlow& operator=(const ScreenFlow&) = delete;
 
   private:
-    int started_, setUp_, guide_, tumbleGuide_, pause_, won_, lost_, failed_;
+    int started_, setUp_, guide_, tumbleGuide_, tumbleGuideClosed_, joinSpotlight_,
+        joinSpotlightDone_, pause_, won_, lost_, failed_;
 };

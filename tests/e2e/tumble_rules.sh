@@ -300,6 +300,43 @@ for _ in range(3):
 assert pages == ["1 / 3", "2 / 3", "3 / 3"], pages
 assert not shown(d, "PanelTumbleGuide") and shown(d, "PanelGame"), d["panels"]
 assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleGuideUn'") == "1"
+# Then, on the settled pile, the spotlight points at a group whose pop joins two groups of
+# one colour; only that group takes the tap.
+d = g.wait_for(lambda d: d["guide"] and d["guide"]["name"] == "tumble_join", 12, "the spotlight")
+k = d["guide"]["ball"]
+balls = d["balls"]
+spot = [c for c in clusters(balls) if k in c]
+assert spot, "the spotlight is on a ball of no group"
+other = [c for c in clusters(balls) if k not in c]
+if other:
+    d = g.run("tapball %d" % other[0][0], "frames 3")
+    assert len(d["balls"]) == len(balls), "a tap beside the spotlight acted"
+
+
+def components(balls):
+    label = [-1] * len(balls)
+    for i in range(len(balls)):
+        if label[i] >= 0:
+            continue
+        label[i], todo = i, [i]
+        while todo:
+            a = balls[todo.pop()]
+            for j, b in enumerate(balls):
+                if label[j] < 0 and b["type"] == a["type"] and \
+                        math.hypot(a["x"] - b["x"], a["y"] - b["y"]) < TOUCH:
+                    label[j] = i
+                    todo.append(j)
+    return label
+
+
+before = components(balls)
+d = g.run("tapball %d" % k, "frames 3")
+assert d["guide"] is None and len(d["balls"]) == len(balls) - len(spot[0]), (d["guide"], len(d["balls"]))
+d = g.wait_for(ready, 10, "the pile after the spotlit pop", step=5)
+kept = [before[i] for i in range(len(balls)) if i not in spot[0]]
+after = components(d["balls"])
+assert any(after[a] == after[b] and kept[a] != kept[b]
+           for a in range(len(after)) for b in range(a + 1, len(after))), "the spotlit pop joined no groups"
 # Once seen, a Tumble level opens without it.
 d = g.run("click " + GAME + "Bottom/mBtnPause", "frames 20",
           "click Canvas/PanelsRoot/PanelPause/card/btnRestart", "seconds 3")
