@@ -25,7 +25,7 @@ const site = path.resolve(opt("--site", b.siteDir));
 const jsonOut = opt("--json", null);
 const doc = opt("--doc", null);
 const lighthouseCli = path.join(b.buildWeb, "node", "node_modules", "lighthouse", "cli", "index.js");
-const result = { site, runs, longTasks: [], lighthouse: [] };
+const result = { site, runs, loadAverage: os.loadavg()[0], longTasks: [], lighthouse: [] };
 
 const server = await serve(site, 0, "127.0.0.1");
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -122,7 +122,8 @@ const range = (v, f = (x) => x) => {
 const sec = (v) => (v / 1000).toFixed(1) + " s";
 const lh = result.lighthouse;
 const lines = [];
-lines.push(`Lighthouse ${lh[0].version}, mobile emulation (simulated slow 4G, 4× CPU slowdown), ${runs} runs against \`tools/web/serve.mjs\`:`);
+lines.push(`Lighthouse ${lh[0].version}, mobile emulation (simulated slow 4G, 4× CPU slowdown), ${runs} runs against \`tools/web/serve.mjs\` ` +
+           `(load average ${result.loadAverage.toFixed(0)} at the start, on ${os.cpus().length} cores):`);
 lines.push("");
 lines.push("| Performance | Accessibility | Best Practices | SEO | FCP | LCP | TBT | SI | CLS | transfer |");
 lines.push("|---|---|---|---|---|---|---|---|---|---|");
