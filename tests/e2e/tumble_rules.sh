@@ -350,5 +350,27 @@ assert shown(d, "PanelTumbleGuide") and d["texts"][GUIDE + "counter"] == "1 / 3"
 d = g.run("key Escape", "frames 5")
 assert not shown(d, "PanelTumbleGuide"), d["panels"]
 g.quit()
+# --- A long map: the open level is in view when it opens; wheel, keys and drag scroll it -----
+data = fresh_data("map", {})
+sql(data, "INSERT INTO entries VALUES ('tumbleLevelUn', 'int', 30);")
+g = Game(binary, WIN, data, "--seed", SEED)
+g.wait_for(lambda d: shown(d, "PanelMain"), 6, "the main menu")
+TILES = MAP + "viewport/content/"
+tiles = lambda d: {int(b[len(TILES) + 5:]) for b in d["buttons"] if b.startswith(TILES + "level")}
+d = g.run("click " + MENU + "BtnTumble", "frames 2")
+assert 30 in tiles(d) and 0 not in tiles(d), sorted(tiles(d))
+d = g.run("wheel 40", "frames 2")
+assert 0 in tiles(d) and 30 not in tiles(d), sorted(tiles(d))
+first = tiles(d)
+d = g.run("key Down", "frames 2")
+assert min(tiles(d)) == min(first) + 3, (sorted(first), sorted(tiles(d)))
+d = g.run("key Up", "frames 2")
+assert tiles(d) == first, sorted(tiles(d))
+# A drag upwards brings later rows in, and its release on a tile plays nothing.
+d = g.run("down 0 0", "frames 1", "move 0 150", "frames 1", "move 0 320", "frames 1", "up 0 320", "frames 3")
+assert min(tiles(d)) == 3 and shown(d, "PanelTumbleMap"), (sorted(tiles(d)), d["panels"])
+d = g.run("click " + TILES + "level4", "frames 5")
+assert shown(d, "PanelGame") and d["tumble"]["level"] == 5, (d["panels"], d["tumble"])
+g.quit()
 print("tumble_rules: ok")
 PY
