@@ -115,6 +115,13 @@ for (const t of [
     ax = await waitForAx(page, (ax) => ax.some((c) => c.name === t.pause), "the level's pause button");
     assert.ok(ax.filter((c) => c.role === "button").length >= 5, "pause and the four power-ups");
 
+    // An arrow on a focused button is the board's: the cursor shows and the focus leaves the
+    // layer, so Return would pop the cursor's ball rather than press the button.
+    await page.evaluate(() => document.querySelector("#a11y-layer button").focus());
+    await page.keyboard.press("ArrowRight");
+    d = await b.waitForState(page, (d) => d.cursor !== null, "the board's cursor", 60);
+    assert.equal(await page.evaluate(() => document.activeElement.closest("#a11y-layer")), null);
+
     const before = d.player.ScoreTemp;
     const group = b.clusters(d.balls)[0];
     const ball = d.balls[group[0]];

@@ -48,8 +48,14 @@
   // SDL listens for keys on the whole window and cancels Tab's default, which would leave a
   // keyboard no way into the layer; Enter and Space on a focused button are that button's,
   // not the board's.
+  // The arrows are the board's cursor: they leave the layer, so the Enter that follows pops the
+  // cursor's ball instead of pressing the button last focused.
   function ownKeys(e) {
     var inLayer = layer && layer.contains(document.activeElement);
+    if (inLayer && e.type === "keydown" && /^Arrow/.test(e.key)) {
+      document.activeElement.blur();
+      return;
+    }
     if (e.key === "Tab" || (inLayer && (e.key === "Enter" || e.key === " "))) e.stopPropagation();
   }
   ["keydown", "keyup", "keypress"].forEach(function (type) {
