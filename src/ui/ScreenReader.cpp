@@ -130,7 +130,9 @@ ScreenReader::Surface ScreenReader::Collect() {
                 panel = panel->parent();
             s.name = panel->name();
             s.title = titleOf(panel);
-            if (isControl(only)) s.controls.push_back(controlOf(only));
+            // A spotlit ball is played on the board (pointer or cursor), like every ball.
+            if (isControl(only) && !only->GetComponent<Ball>())
+                s.controls.push_back(controlOf(only));
             return s;
         }
         surface = KeyControl::FrontPanel();
