@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 
@@ -23,9 +24,10 @@ Json round2(float v) {
     return Json(std::round(v * 100.0f) / 100.0f);
 }
 
-// The object's rectangle in window points, rounded for the dump.
-Json windowRect(const GameObject& g) {
-    Vec4 r = Canvas::WindowRect(g);
+// The object's rectangle in window points, grown by `margin` of its own units, rounded for
+// the dump.
+Json windowRect(const GameObject& g, float margin = 0) {
+    Vec4 r = Canvas::WindowRect(g, margin);
     return Json::array({round2(r.x), round2(r.y), round2(r.z), round2(r.w)});
 }
 
@@ -47,7 +49,13 @@ void walk(GameObject* g, Json& texts, Json& buttons, Json& centres, Json& widget
         buttons.push_back(g->path());
         Vec2 c = ScriptRunner::CentreOf(*g);
         centres[g->path()] = {{"x", c.x}, {"y", c.y}};
-        widgets.push_back({{"path", g->path()}, {"kind", "button"}, {"rect", windowRect(*g)}});
+        // A button's rect is where it takes the pointer: its graphic's hit margin included.
+        float margin = 0;
+        for (auto& c : g->components())
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->raycastTarget)
+                margin = std::max(margin, gr->hitMargin);
+        widgets.push_back(
+            {{"path", g->path()}, {"kind", "button"}, {"rect", windowRect(*g, margin)}});
     }
     for (auto* c : g->children()) walk(c, texts, buttons, centres, widgets);
 }

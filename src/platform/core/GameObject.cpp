@@ -223,10 +223,11 @@ void GameObject::GetWorldCorners(Vec3 out[4]) const {
     }
 }
 
-bool GameObject::ContainsWorldPoint(Vec2 world) const {
+bool GameObject::ContainsWorldPoint(Vec2 world, float margin) const {
     Vec2 l = worldMatrix(this).inverse().apply(world);
     Vec2 mn = rectMin();
-    return l.x >= mn.x && l.y >= mn.y && l.x <= mn.x + sizeDelta_.x && l.y <= mn.y + sizeDelta_.y;
+    return l.x >= mn.x - margin && l.y >= mn.y - margin && l.x <= mn.x + sizeDelta_.x + margin &&
+           l.y <= mn.y + sizeDelta_.y + margin;
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {

@@ -82,8 +82,9 @@ class GameObject : public Object {
     Vec2 rectMin() const { return {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y}; }
     // World corners in the order bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vec3 out[4]) const;
-    // Whether a world point lies inside the rectangle (rotation and scale honoured).
-    bool ContainsWorldPoint(Vec2 world) const;
+    // Whether a world point lies inside the rectangle grown by `margin` local units on every
+    // side (rotation and scale honoured).
+    bool ContainsWorldPoint(Vec2 world, float margin = 0) const;
 
     // --- anchors
     struct Anchors {

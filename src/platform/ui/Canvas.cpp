@@ -102,9 +102,11 @@ Vec2 Canvas::ToWindow(Vec2 c) {
     return {(c.x + s.x * 0.5f) * k, (s.y * 0.5f - c.y) * k};
 }
 
-Vec4 Canvas::WindowRect(const GameObject& g) {
-    Vec3 c[4];
-    g.GetWorldCorners(c);
+Vec4 Canvas::WindowRect(const GameObject& g, float margin) {
+    Vec2 mn = g.rectMin() - Vec2{margin, margin};
+    Vec2 mx = g.rectMin() + g.sizeDelta() + Vec2{margin, margin};
+    Vec3 c[4] = {g.TransformPoint({mn.x, mn.y, 0}), g.TransformPoint({mn.x, mx.y, 0}),
+                 g.TransformPoint({mx.x, mx.y, 0}), g.TransformPoint({mx.x, mn.y, 0})};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     Camera* cam = Camera::main();
     for (const Vec3& w : c) {

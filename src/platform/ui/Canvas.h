@@ -46,8 +46,9 @@ class Canvas : public Component {
     static Vec2 ToWindow(Vec2 canvas);
     static Vec2 FromWindow(Vec2 window);
     // An object's rectangle in window points: x, y (top-left), width and height of the box
-    // around its four corners, seen through the main camera as the renderer draws it.
-    static Vec4 WindowRect(const GameObject& g);
+    // around its four corners, seen through the main camera as the renderer draws it; grown
+    // by `margin` of the object's own units on every side (a graphic's hit margin).
+    static Vec4 WindowRect(const GameObject& g, float margin = 0);
     // Lays every canvas of the current world out for the current screen.
     static void LayoutAll();
 };

@@ -33,7 +33,7 @@ void collect(GameObject* g, Vec2 world, std::vector<GameObject*>& out) {
     if (!g->activeSelf()) return;
     for (auto& c : g->components()) {
         auto* gr = dynamic_cast<Graphic*>(c.get());
-        if (gr && gr->raycastTarget && g->ContainsWorldPoint(world)) {
+        if (gr && gr->raycastTarget && g->ContainsWorldPoint(world, gr->hitMargin)) {
             out.push_back(g);
             break;
         }

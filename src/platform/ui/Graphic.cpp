@@ -7,5 +7,6 @@
 void Graphic::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "color", color);
     ctx.read(j, "raycastTarget", raycastTarget);
+    ctx.read(j, "hitMargin", hitMargin);
     ctx.read(j, "material", material);
 }

@@ -13,6 +13,9 @@ class Graphic : public Component {
   public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    // Room around the rect that still takes the pointer, in the graphic's own units: a small
+    // icon keeps its look and gets a target a thumb can hit.
+    float hitMargin = 0;
     std::shared_ptr<Material> material;  // none: the default look
 
     void Deserialize(const Json& j, LoadContext& ctx) override;

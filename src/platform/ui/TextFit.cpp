@@ -41,10 +41,11 @@ TextFit::Result TextFit::Set(const Text& t, float unit, float pixelsPerPoint, Me
     Vec2 size = t.gameObject() ? t.gameObject()->sizeDelta() : Vec2{};
     const bool outlined = t.outlineColor.a > 0 && t.outlineWidth > 0;
     const float outline = outlined ? t.outlineWidth : 0;
-    // Sizes in label units: the font is drawn at `px` pixels and scaled onto `em`.
-    const float floorEm = std::min(
-        t.fontSize, std::max((t.body ? kBodyMinPoints : kMinPoints) * pixelsPerPoint / unit,
-                             t.fontSize * 0.5f));
+    // Sizes in label units: the font is drawn at `px` pixels and scaled onto `em`. Text the
+    // screen would make smaller than readable is drawn at the readable size instead.
+    const float readable = (t.body ? kBodyMinPoints : kMinPoints) * pixelsPerPoint / unit;
+    const float ownEm = std::max(t.fontSize, readable);
+    const float floorEm = std::min(ownEm, std::max(readable, t.fontSize * 0.5f));
     auto attempt = [&](float em, bool wrap) {
         Result a;
         a.px = std::max(1, m.Quantize(em * unit));
@@ -62,15 +63,19 @@ TextFit::Result TextFit::Set(const Text& t, float unit, float pixelsPerPoint, Me
         a.fits = a.width <= size.x + kSlack && a.height <= size.y + kSlack;
         return a;
     };
-    Result first = attempt(t.fontSize, t.wrap);
+    Result first = attempt(ownEm, t.wrap);
     if (first.fits || t.text.empty()) return first;
+    if (!t.wrap && ownEm <= floorEm) {
+        Result wrapped = attempt(ownEm, true);
+        return wrapped.fits ? wrapped : first;
+    }
     // Steps of about 8 %; a one-line label may also wrap once it is a fifth smaller.
-    for (float em = t.fontSize * 0.92f;; em *= 0.92f) {
+    for (float em = ownEm * 0.92f;; em *= 0.92f) {
         bool atFloor = em <= floorEm;
         em = std::max(em, floorEm);
         Result a = attempt(em, t.wrap);
         if (a.fits) return a;
-        if (!t.wrap && em <= t.fontSize * 0.8f) {
+        if (!t.wrap && (em <= ownEm * 0.8f || atFloor)) {
             Result wrapped = attempt(em, true);
             if (wrapped.fits) return wrapped;
         }
