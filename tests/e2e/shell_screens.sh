@@ -164,7 +164,7 @@ s() { ls "$shots" | grep "_$1.png" | head -1; }
 expect dark "$(s main_menu_first_run_spotlight)" -480 860 "the spotlight dims the menu's corner"
 expect bright "$(s how_to_play)" -400 -820 "the how-to-play card"
 expect bright "$(s pause)" 0 -560 "the pause card"
-expect bright "$(s pause)" 455 585 "the pause card's close button on the card's corner"
+expect bright "$(s pause)" 445 585 "the pause card's close button on the card's corner"
 expect bright "$(s settings)" -400 -560 "the settings card"
 expect bright "$(s no_network_dialog)" -300 -250 "the dialog's card"
 
