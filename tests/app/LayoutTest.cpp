@@ -111,9 +111,10 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
                 EXPECT_TRUE(r.x >= -tol && r.y >= -tol && r.x + r.w <= W + tol &&
                             r.y + r.h <= H + tol)
                     << at << " lies off the screen: " << wdg["rect"].dump();
-                if (size.phone)
+                if (size.phone) {
                     EXPECT_TRUE(r.w >= 48 - 0.05f && r.h >= 48 - 0.05f)
                         << at << ": a " << r.w << " x " << r.h << " target";
+                }
                 buttons.emplace_back(path, r);
             }
         }

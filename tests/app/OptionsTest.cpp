@@ -26,18 +26,18 @@ const std::map<std::string, std::string> kSampleValues = {
 }  // namespace
 
 TEST(OptionTable, EveryListedOptionIsAcceptedAndNeedsExactlyItsValue) {
-    for (const OptionSpec& spec : Options::Table()) {
-        SCOPED_TRACE(spec.name);
+    for (const OptionSpec& option : Options::Table()) {
+        SCOPED_TRACE(option.name);
         Options o;
         std::string error;
-        if (*spec.value == 0) {
-            EXPECT_TRUE(parseArgs({spec.name}, o, error)) << error;
+        if (*option.value == 0) {
+            EXPECT_TRUE(parseArgs({option.name}, o, error)) << error;
             continue;
         }
-        ASSERT_TRUE(kSampleValues.count(spec.value)) << "no sample for " << spec.value;
-        EXPECT_TRUE(parseArgs({spec.name, kSampleValues.at(spec.value)}, o, error)) << error;
+        ASSERT_TRUE(kSampleValues.count(option.value)) << "no sample for " << option.value;
+        EXPECT_TRUE(parseArgs({option.name, kSampleValues.at(option.value)}, o, error)) << error;
         Options bare;
-        EXPECT_FALSE(parseArgs({spec.name}, bare, error)) << "accepted without its value";
+        EXPECT_FALSE(parseArgs({option.name}, bare, error)) << "accepted without its value";
     }
 }
 
@@ -45,8 +45,8 @@ TEST(OptionTable, HelpAndManualPageDescribeEveryOptionTheSameWay) {
     std::string usage = Options::Usage();
     std::string man = Options::ManPage("9.9", "2030-01-01");
     EXPECT_EQ(man.rfind(".TH CLUSTERPOP 6 \"2030-01-01\" \"ClusterPop 9.9\"", 0), 0u) << man;
-    for (const OptionSpec& spec : Options::Table()) {
-        std::string name = spec.name;
+    for (const OptionSpec& option : Options::Table()) {
+        std::string name = option.name;
         EXPECT_NE(usage.find("  " + name), std::string::npos) << name;
         // In roff a minus is written \- ; the help line follows the option's .TP entry.
         auto roff = [](const std::string& text) {
@@ -56,7 +56,7 @@ TEST(OptionTable, HelpAndManualPageDescribeEveryOptionTheSameWay) {
         };
         size_t at = man.find(".TP\n.B " + roff(name));
         ASSERT_NE(at, std::string::npos) << name << " missing from the manual page";
-        std::string help = spec.help;
+        std::string help = option.help;
         std::string firstWords = help.substr(0, help.find(' ', help.find(' ') + 1));
         EXPECT_NE(man.find(roff(firstWords), at), std::string::npos) << name;
     }
