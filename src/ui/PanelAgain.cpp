@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/PanelGame.h"
+#include "localisation/localize.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/LoadContext.h"
@@ -61,6 +62,10 @@ void PanelAgain::OnEnable() {
     for (Button* b : {btnRetry.get(), btnMap.get()})
         if (b) b->gameObject()->SetActive(t);
     if (GameObject* g = retryNote.get()) g->SetActive(t);
+    if (localize* l = title.get()) {
+        l->key = t ? "tumble_failed" : "game_over";
+        l->doLocalize();
+    }
     PanelGame* game = PanelGame::Instance();
     if (game && game->curLvData)
         if (Text* t = targetScore.get()) t->text = std::to_string(game->curLvData->Target_Score());
@@ -111,4 +116,5 @@ void PanelAgain::Deserialize(const Json& j, LoadContext& ctx) {
     ctx.read(j, "btnMap", btnMap);
     ctx.read(j, "startOverNote", startOverNote);
     ctx.read(j, "retryNote", retryNote);
+    ctx.read(j, "title", title);
 }

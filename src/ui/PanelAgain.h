@@ -8,6 +8,7 @@
 class Button;
 class GameObject;
 class Text;
+class localize;
 
 // The card after a lost level: the goal and the score reached. In the classic game both
 // buttons send the player back to the first level with a score of 0; in Tumble, Retry plays
@@ -24,6 +25,9 @@ class PanelAgain : public Singleton<PanelAgain> {
     Ref<Button> btnMap;
     Ref<GameObject> startOverNote;
     Ref<GameObject> retryNote;
+    // The card's title: "Game Over" in the classic game, where the run ends; Tumble's player
+    // retries, so it says the level was failed.
+    Ref<localize> title;
 
     void Start() override;
     void OnEnable() override;

@@ -46,6 +46,7 @@ assert d["records"]["list"] == [], "a lost level alone does not end the run"
 d = g.run("click Canvas/PanelsRoot/PanelRevival/card/btnSkip", "frames 5")
 d = g.wait_for(lambda d: shown(d, "PanelAgain"), 3, "the fail card")
 assert "level 1" in d["texts"]["Canvas/PanelsRoot/PanelAgain/card/startOverNote"]
+assert d["texts"]["Canvas/PanelsRoot/PanelAgain/card/header/title"] == "Game Over"
 card = int(d["texts"]["Canvas/PanelsRoot/PanelAgain/card/curScoreRow/curScore"])
 assert card == 5000 + 72 * 20 + 1150, ("the card shows the score the level ended with", card)
 d = g.run("click Canvas/PanelsRoot/PanelAgain/card/restart", "frames 5")

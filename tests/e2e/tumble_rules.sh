@@ -196,6 +196,8 @@ d = g.run("click Canvas/PanelsRoot/PanelRevival/card/btnSkip", "frames 20")
 assert shown(d, "PanelAgain"), d["panels"]
 assert AGAIN + "btnRetry" in d["buttons"] and AGAIN + "btnMap" in d["buttons"], d["buttons"]
 assert AGAIN + "restart" not in d["buttons"], "Tumble offers to start over from level 1"
+assert d["texts"].get(AGAIN + "header/title") == "Level Failed", "the card says the game is over"
+assert [w["fits"] for w in d["widgets"] if w["path"] == AGAIN + "header/title"] == [True]
 d = g.run("click " + AGAIN + "btnRetry", "frames 5")
 assert shown(d, "PanelGame") and d["tumble"]["level"] == 1, (d["panels"], d["tumble"])
 assert d["tumble"]["attempt"] == "playing" and charges(d) == {"mBtnBomb": 0, "mBtnFresh": 0,
