@@ -72,6 +72,26 @@ def shown(d, panel):
     return d["panels"][panel] == "shown"
 
 
+def clusters(balls, touch=TOUCH):
+    """The groups of two or more balls of one colour touching within `touch` (world units),
+    each as sorted indices; Tumble's jar passes its own distance."""
+    seen, out = set(), []
+    for i in range(len(balls)):
+        if i in seen:
+            continue
+        group, todo = [i], [i]
+        seen.add(i)
+        while todo:
+            a = balls[todo.pop()]
+            for j, b in enumerate(balls):
+                if j not in seen and b["type"] == a["type"] and \
+                        math.hypot(a["x"] - b["x"], a["y"] - b["y"]) < touch:
+                    seen.add(j); group.append(j); todo.append(j)
+        if len(group) >= 2:
+            out.append(sorted(group))
+    return out
+
+
 def playable_ball(d):
     balls = d["balls"]
     for i, a in enumerate(balls):

@@ -12,7 +12,7 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 python3 - "$bin" "$src" "$work" <<'PY'
 import json, math, os, subprocess, sys
 sys.path.insert(0, os.path.join(sys.argv[2], "tests", "e2e"))
-from shell_driver import Game, shown
+from shell_driver import Game, clusters, shown
 
 binary, src, work = sys.argv[1:4]
 assets = os.path.join(src, "assets")
@@ -43,24 +43,6 @@ def stored(folder, key):
                         "SELECT value FROM entries WHERE key = '%s'" % key],
                        capture_output=True, text=True, check=True)
     return r.stdout.strip()
-
-
-def clusters(balls):
-    seen, out = set(), []
-    for i in range(len(balls)):
-        if i in seen:
-            continue
-        group, todo = [i], [i]
-        seen.add(i)
-        while todo:
-            a = balls[todo.pop()]
-            for j, b in enumerate(balls):
-                if j not in seen and b["type"] == a["type"] and \
-                        math.hypot(a["x"] - b["x"], a["y"] - b["y"]) < TOUCH:
-                    seen.add(j); group.append(j); todo.append(j)
-        if len(group) >= 2:
-            out.append(sorted(group))
-    return out
 
 
 def start_tumble(folder):
@@ -101,7 +83,7 @@ def play(folder, pick, checks=False):
         if not (d["settled"] and d["canPlay"]):
             d = g.run("frames 5")
             continue
-        groups = clusters(d["balls"])
+        groups = clusters(d["balls"], TOUCH)
         if not groups:
             # Charges left in hand: the level waits for the player to finish it.
             if "Canvas/PanelsRoot/PanelGame/btnFinish" in d["buttons"]:

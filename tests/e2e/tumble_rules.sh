@@ -15,7 +15,7 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 python3 - "$bin" "$src" "$work" <<'PY'
 import math, os, shutil, subprocess, sys
 sys.path.insert(0, os.path.join(sys.argv[2], "tests", "e2e"))
-from shell_driver import Game, shown
+from shell_driver import Game, clusters, shown
 
 binary, src, work = sys.argv[1:4]
 real_assets = os.path.abspath(os.path.join(src, "assets"))
@@ -64,24 +64,6 @@ def fresh_data(name, bank):
     return folder
 
 
-def clusters(balls):
-    seen, out = set(), []
-    for i in range(len(balls)):
-        if i in seen:
-            continue
-        group, todo = [i], [i]
-        seen.add(i)
-        while todo:
-            a = balls[todo.pop()]
-            for j, b in enumerate(balls):
-                if j not in seen and b["type"] == a["type"] and \
-                        math.hypot(a["x"] - b["x"], a["y"] - b["y"]) < TOUCH:
-                    seen.add(j); group.append(j); todo.append(j)
-        if len(group) >= 2:
-            out.append(sorted(group))
-    return out
-
-
 def ready(d):
     return d["settled"] and d["canPlay"]
 
@@ -115,7 +97,7 @@ def play_out(g, d, until):
         if not ready(d):
             d = g.run("frames 5")
             continue
-        groups = clusters(d["balls"])
+        groups = clusters(d["balls"], TOUCH)
         if not groups:
             return d
         d = g.run("tapball %d" % max(groups, key=len)[0], "frames 5")
@@ -176,7 +158,7 @@ data = fresh_data("finish", {"mBtnAll": 1})
 g, d = start(data, LOSE)
 d = play_out(g, d, lambda d: False)
 d = g.run("seconds 6")
-assert not clusters(d["balls"]) and d["balls"], "the deal left no board to wait on"
+assert not clusters(d["balls"], TOUCH) and d["balls"], "the deal left no board to wait on"
 assert not shown(d, "PanelRevival") and not shown(d, "PanelEnd"), d["panels"]
 assert d["tumble"]["attempt"] == "playing", d["tumble"]
 assert GAME + "btnFinish" in d["buttons"], "no Finish button"
@@ -208,7 +190,7 @@ g.quit()
 # --- A tap while the pile moves is kept and taken once it settles ---------------------------
 data = fresh_data("kept", {})
 g, d = start(data, LOSE)
-groups = clusters(d["balls"])
+groups = clusters(d["balls"], TOUCH)
 balls = d["balls"]
 # Pop a group high in the pile, then tap a group at the bottom well away from it.
 high = max(groups, key=lambda c: min(balls[k]["y"] for k in c))
@@ -270,7 +252,7 @@ while not shown(d, "PanelEnd"):
     if not ready(d):
         d = g.run("frames 5")
         continue
-    groups = clusters(d["balls"])
+    groups = clusters(d["balls"], TOUCH)
     if not groups:
         d = g.run("frames 30")
         continue
@@ -307,9 +289,9 @@ assert sql(data, "SELECT value FROM entries WHERE key = 'tumbleGuideUn'") == "1"
 d = g.wait_for(lambda d: d["guide"] and d["guide"]["name"] == "tumble_join", 12, "the spotlight")
 k = d["guide"]["ball"]
 balls = d["balls"]
-spot = [c for c in clusters(balls) if k in c]
+spot = [c for c in clusters(balls, TOUCH) if k in c]
 assert spot, "the spotlight is on a ball of no group"
-other = [c for c in clusters(balls) if k not in c]
+other = [c for c in clusters(balls, TOUCH) if k not in c]
 if other:
     d = g.run("tapball %d" % other[0][0], "frames 3")
     assert len(d["balls"]) == len(balls), "a tap beside the spotlight acted"
