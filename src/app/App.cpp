@@ -40,6 +40,7 @@
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
 #include "ui/GuideMask.h"
+#include "ui/PanelLoading.h"
 #include "ui/ScreenReader.h"
 
 void App::AddGameProviders(StateDump& dump) {
@@ -51,6 +52,12 @@ void App::AddGameProviders(StateDump& dump) {
                     {"SilverCoin", p.SilverCoin()}, {"GoldCoin", p.GoldCoin()},
                     {"Diamond", p.Diamond()},       {"AchieveStep", p.AchieveStep()},
                     {"Novice", p.Novice()},         {"EliCount", p.EliCount()}};
+    });
+    // The loading panel's bar as drawn (0 to 1); null once the panel is gone or has no bar.
+    dump.AddProvider("loadingBar", [] {
+        PanelLoading* p = PanelLoading::Instance();
+        Image* bar = p ? p->resSlider.get() : nullptr;
+        return bar ? Json(bar->fillAmount) : Json(nullptr);
     });
     dump.AddProvider("canPlay", [] {
         GameManager* gm = GameManager::Instance();

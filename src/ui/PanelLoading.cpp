@@ -1,14 +1,45 @@
 // SPDX-License-Identifier: MIT
 #include "ui/PanelLoading.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/ProcessState.h"
 #include "platform/device/Device.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Image.h"
 #include "ui/GameUtil.h"
 
 REGISTER_COMPONENT(PanelLoading);
+
+namespace {
+// The host's bar's last value, when the game's bar carries it on.
+std::optional<float>& continuedFrom() {
+    static std::optional<float> from;
+    return from;
+}
+// The value of the bar's last shown step: a carried-on bar is full there.
+constexpr float kLastStep = 0.95f;
+}  // namespace
+
+CP_REGISTER_RESET(PanelLoadingBar, &PanelLoading::StartBarEmpty);
+
+void PanelLoading::ContinueBarFrom(float shown) {
+    continuedFrom() = std::isfinite(shown) ? std::clamp(shown, 0.0f, 1.0f) : 0.0f;
+}
+
+void PanelLoading::StartBarEmpty() {
+    continuedFrom().reset();
+}
+
+float PanelLoading::barShown(float value) {
+    const std::optional<float>& from = continuedFrom();
+    if (!from) return value;
+    return std::min(1.0f, *from + (1.0f - *from) * value / kLastStep);
+}
 
 void PanelLoading::StartLoading(std::function<void()> action) {
     StartInitSDK();
@@ -41,7 +72,7 @@ Sequence PanelLoading::ResLoad() {
     // 0 .. 0.95 and is done on the twenty-first step.
     float value = 0;
     while (value <= 1.0f) {
-        if (Image* bar = resSlider.get()) bar->fillAmount = value;
+        if (Image* bar = resSlider.get()) bar->fillAmount = barShown(value);
         co_await NextFrame{};
         value += 0.05f;
     }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "platform/ui/Image.h"
@@ -62,6 +64,51 @@ TEST_F(PanelLoadingTest, OnlineTheMenuFollowsTheBarsTwentyFirstStepExactlyOnce) 
     PanelMain::Hide();
     step(30);
     EXPECT_FALSE(mainShown());
+}
+
+// The web page's own bar stood at 85 % when the game took over: the game's bar goes on from
+// there, a little further on every step, and is full on its last one; the menu still follows
+// the twenty-first step.
+TEST_F(PanelLoadingTest, ACarriedOnBarStartsWhereTheHostsStoppedAndEndsFull) {
+    PanelLoading::ContinueBarFrom(0.85f);
+    StartupFlow::Run();
+    Image* bar = loading()->resSlider.get();
+    ASSERT_TRUE(bar);
+    std::vector<float> shownValues{bar->fillAmount};
+    int frames = 0;
+    while (!mainShown() && frames < 120) {
+        step();
+        ++frames;
+        if (!mainShown()) shownValues.push_back(bar->fillAmount);
+    }
+    EXPECT_EQ(frames, 21);
+    // Twenty steps, then the frame of the twenty-first that hands over to the menu.
+    ASSERT_EQ(shownValues.size(), 21u);
+    EXPECT_FLOAT_EQ(shownValues.front(), 0.85f);
+    EXPECT_FLOAT_EQ(shownValues[19], 1.0f);
+    EXPECT_FLOAT_EQ(shownValues[20], 1.0f);
+    EXPECT_TRUE(std::adjacent_find(shownValues.begin(), shownValues.begin() + 20,
+                                   std::greater_equal<float>()) == shownValues.begin() + 20)
+        << "every step moves the bar forward";
+}
+
+// Offline, the carried-on bar stands full under the no-network dialog until the network is
+// back; a value past the end from the host is held to the bar.
+TEST_F(PanelLoadingTest, ACarriedOnBarWaitsFullForTheNetwork) {
+    setOnline(false);
+    PanelLoading::ContinueBarFrom(1.7f);
+    StartupFlow::Run();
+    Image* bar = loading()->resSlider.get();
+    ASSERT_TRUE(bar);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    step(60 * 6);
+    EXPECT_TRUE(modalShown());
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_FALSE(mainShown());
+    setOnline(true);
+    click(util->modalObject()->Find("btnConfirm"));
+    step();
+    EXPECT_TRUE(mainShown());
 }
 
 TEST_F(PanelLoadingTest, TheFlowHidesTheLevelPanelShowsLoadingAndStartsTheMusic) {
