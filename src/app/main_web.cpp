@@ -34,6 +34,7 @@
 #include "platform/web/WebScriptBridge.h"
 #include "platform/web/WebSettingsStore.h"
 #include "platform/web/WebUrlOpener.h"
+#include "ui/PanelLoading.h"
 #include "ui/ScreenReader.h"
 
 namespace {
@@ -152,8 +153,12 @@ void frame() {
         float part = g.pictures.empty() ? 0.0f : static_cast<float>(g.picture) / g.pictures.size();
         WebPage::ShowStartupProgress((g.step + (g.step < g.steps.size() ? part : 0.0f)) /
                                      g.steps.size());
-        // The first frame's time step starts now, not at the page's start.
-        if (g.step == g.steps.size()) g.backend.FrameDelay(0);
+        if (g.step == g.steps.size()) {
+            // The first frame's time step starts now, not at the page's start.
+            g.backend.FrameDelay(0);
+            // The loading panel's bar goes on from where the page's stopped: one bar.
+            PanelLoading::ContinueBarFrom(WebPage::SplashShown());
+        }
         return;
     }
     Canvas::SetDeviceInsets(WebPage::safeAreaInsets());

@@ -27,6 +27,7 @@ test("offline, the loading screen asks with the no-network dialog (site from the
   assert.equal(d.modal.text, noNetwork);
   assert.equal(d.panels.PanelLoading, "shown");
   assert.notEqual(d.panels.PanelMain, "shown");
+  assert.equal(d.loadingBar, 1, "the bar stands full under the dialog");
   // Back online (the browser's online event), confirm goes on to the menu.
   await page.setOfflineMode(false);
   await b.touchButton(page, "Canvas/PopupModal/btnConfirm");

@@ -30,18 +30,20 @@ js="$(hashed clusterpop.js)"
 wasm="$(hashed clusterpop.wasm)"
 data="$(hashed clusterpop.data)"
 # The page's placeholders; the loading text comes from the game's own language table.
-THEME="$theme" JS="$js" WASM="$wasm" DATA="$data" DESCRIPTION="$description" \
+THEME="$theme" JS="$js" WASM="$wasm" DATA="$data" DESCRIPTION="$description" FILES_DIR="$tmp" \
     /usr/bin/python3 - "$root/assets/langs.csv" "$root/web/index.html" >"$tmp/index.html" <<'PY'
 import csv, html, json, os, sys
 with open(sys.argv[1], newline="", encoding="utf-8") as f:
     row = next((r for r in csv.DictReader(f) if r["key"] == "loading"), None)
 loading = {"en": row["english"], "ms": row["malay"], "fil": row["filipino"]} if row else {}
 files = {"clusterpop.wasm": os.environ["WASM"], "clusterpop.data": os.environ["DATA"]}
+# The loading bar counts the bytes of these as they arrive.
+sizes = {k: os.path.getsize(os.path.join(os.environ["FILES_DIR"], v)) for k, v in files.items()}
 page = open(sys.argv[2], encoding="utf-8").read()
 for key, value in {"@THEME@": os.environ["THEME"], "@JS@": os.environ["JS"],
                    "@WASM@": os.environ["WASM"], "@DATA@": os.environ["DATA"],
                    "@DESCRIPTION@": html.escape(os.environ["DESCRIPTION"]),
-                   "@FILES@": json.dumps(files),
+                   "@FILES@": json.dumps(files), "@SIZES@": json.dumps(sizes),
                    "@LOADING@": json.dumps(loading).replace("</", "<\\/")}.items():
     page = page.replace(key, value)
 sys.stdout.write(page)

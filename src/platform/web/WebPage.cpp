@@ -39,6 +39,10 @@ EM_JS(void, cp_page_notice, (const char* text), {
 EM_JS(void, cp_page_startup_progress, (float done), {
     if (Module.startupProgress) Module.startupProgress(done);
 });
+EM_JS(float, cp_page_splash_shown, (), {
+    var shown = Number(Module.splashShown);
+    return isFinite(shown) ? shown : 0;
+});
 EM_JS(void, cp_page_hide_splash, (), {
     if (Module.clusterpopPage) Module.clusterpopPage.hideSplash();
 });
@@ -116,6 +120,10 @@ void WebPage::ShowNotice(const std::string& text) {
 
 void WebPage::HideSplash() {
     cp_page_hide_splash();
+}
+
+float WebPage::SplashShown() {
+    return cp_page_splash_shown();
 }
 
 void WebPage::ShowStartupProgress(float done) {

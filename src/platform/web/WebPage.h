@@ -35,6 +35,8 @@ class WebPage {
     static void HideSplash();
     // How far the game's start-up has come (0 to 1), for the page's loading bar.
     static void ShowStartupProgress(float done);
+    // What the page's loading bar shows now (0 to 1): the game's own bar carries on from it.
+    static float SplashShown();
     // Calls `frame` on every animation frame of the browser from now on (main() then returns
     // to the browser, the program staying alive).
     static void RunFrames(void (*frame)());

@@ -169,8 +169,14 @@
   });
   var pending = {};
   var nextId = 1;
+  // The first frame is drawn: the renderer has been chosen. Without a WebGL context of the
+  // game's (the browser has none, or refused it) SDL draws in software; the player is told.
+  // WebGL is not probed before: a context of its own would start the GPU side twice.
   page.markReady = function () {
     page.hideSplash();
+    var gl = Module.ctx;
+    if (!gl || typeof gl.getParameter !== "function")
+      page.notice("This browser has no WebGL: the game draws in software and may run slowly.");
     markReady();
   };
   page.settleCommand = function (id, ok, text) {
