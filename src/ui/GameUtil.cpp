@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "game/GameManager.h"
+#include "localisation/i18n.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ResourceGroups.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SetupError.h"
 #include "platform/core/World.h"
@@ -118,6 +120,56 @@ Sequence GameUtil::WaitHideLoading() {
 
 void GameUtil::HideLoading() {
     if (GameObject* l = loading.get()) l->SetActive(false);
+}
+
+void GameUtil::WhenArrived(const std::string& group, std::function<void()> action) {
+    if (ResourceGroups::Arrived(group)) {
+        action();
+        return;
+    }
+    Require().waitFor(group, std::move(action));
+}
+
+void GameUtil::waitFor(const std::string& group, std::function<void()> action) {
+    if (waiting_) return;
+    waiting_ = true;
+    ResourceGroups::Retry(group);
+    StartCoroutine(WaitForGroup(group, std::move(action)));
+}
+
+Sequence GameUtil::WaitForGroup(std::string group, std::function<void()> action) {
+    using State = ResourceGroups::State;
+    while (ResourceGroups::Of(group) == State::coming) {
+        // Up for the whole wait: the overlay's own three-second timer may have hidden it.
+        if (GameObject* l = loading.get(); l && !l->activeSelf()) {
+            BringToFront();
+            l->SetActive(true);
+        }
+        co_await NextFrame{};
+    }
+    HideLoading();
+    waiting_ = false;
+    if (ResourceGroups::Arrived(group)) {
+        action();
+        co_return;
+    }
+    // Still failing after the platform's own tries: the player decides when to try again.
+    ShowModal(
+        i18n::t("download_failed"), [group, action] { WhenArrived(group, action); }, true);
+}
+
+void GameUtil::WhenArrivedQuietly(const std::string& group, std::function<void()> action) {
+    if (ResourceGroups::Arrived(group)) {
+        action();
+        return;
+    }
+    Require().StartCoroutine(Require().WaitForGroupQuietly(group, std::move(action)));
+}
+
+Sequence GameUtil::WaitForGroupQuietly(std::string group, std::function<void()> action) {
+    // Frame by frame: GCC 12 destroys a lambda made inside a co_await expression twice.
+    while (!ResourceGroups::Arrived(group)) co_await NextFrame{};
+    action();
 }
 
 void GameUtil::ShowToast(const std::string& text) {

@@ -43,6 +43,16 @@ class GameUtil : public Component {
     bool ShowLoading();
     void HideLoading();
 
+    // Runs `action` once the resource group has arrived: at once where it has (always on the
+    // desktop); else the loading overlay stays up until it arrives, a failed group is asked for
+    // again, and when it still fails the player is told and may try again. One wait at a time:
+    // a second ask while one is up is dropped (the overlay covers the buttons anyway).
+    static void WhenArrived(const std::string& group, std::function<void()> action);
+    // The same without the overlay or the dialog, for what may start whenever its files come
+    // (the music); it waits through failures for a later try to bring them.
+    static void WhenArrivedQuietly(const std::string& group, std::function<void()> action);
+    bool waitingForResources() const { return waiting_; }
+
     void ShowToast(const std::string& text);
 
     void ShowModal(const std::string& content, std::function<void()> confim, bool showCancel);
@@ -60,12 +70,16 @@ class GameUtil : public Component {
   private:
     Sequence DelayShowGuide(float delay);
     Sequence WaitHideLoading();
+    void waitFor(const std::string& group, std::function<void()> action);
+    Sequence WaitForGroup(std::string group, std::function<void()> action);
+    Sequence WaitForGroupQuietly(std::string group, std::function<void()> action);
     // Drawn above the panels: after all its siblings.
     void BringToFront();
 
     static inline Ref<GameUtil> instance_;
     std::map<std::string, bool> guides;
     std::optional<std::string> curGuide;
+    bool waiting_ = false;
     Ref<GameObject> modal;
     // Lives as long as the scene, as this utility does.
     std::unique_ptr<ScreenFlow> flow_;

@@ -11,6 +11,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/ResourceGroups.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/scene/LoadContext.h"
@@ -55,7 +56,7 @@ void PanelMain::Start() {
     if (Button* records = BtnRecords.get())
         records->AddListener([] {
             GameUtil::PlayTap();
-            PanelRecords::Show();
+            GameUtil::WhenArrived(ResourceGroups::kLater, [] { PanelRecords::Show(); });
         });
 }
 
@@ -112,13 +113,18 @@ void PanelMain::OnClickTumble() {
     // The level map: the open level is one tap (or Return) away, any won one can be replayed.
     GameUtil::PlayTap();
     if (GameUtil* util = GameUtil::Instance()) util->HideGuideMask();
-    PanelTumbleMap::Show();
+    GameUtil::WhenArrived(ResourceGroups::kLater, [] { PanelTumbleMap::Show(); });
 }
 
 void PanelMain::begin(bool tumble) {
     GameUtil::PlayTap();
     // Also re-enables play input, whether or not a spotlight was up.
     if (GameUtil* util = GameUtil::Instance()) util->HideGuideMask();
+    // The level panel, its sounds and its cards come after the menu in a browser.
+    GameUtil::WhenArrived(ResourceGroups::kLater, [tumble] { play(tumble); });
+}
+
+void PanelMain::play(bool tumble) {
     PanelMain::Hide();
     PanelGame::Show();
     PanelGame::Require().SetTumble(tumble);

@@ -39,6 +39,7 @@ class PanelMain : public Singleton<PanelMain> {
     void OnClickStart();
     void OnClickTumble();
     void begin(bool tumble);
+    static void play(bool tumble);
     void OnClickSet();
     void OnClickQuit();
     void closeQuitGap();

@@ -6,6 +6,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ResourceGroups.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/ui/Button.h"
 #include "services/ButtonBinding.h"
@@ -44,7 +45,7 @@ void PanelSet::Start() {
     if (Button* how = btnHowTo.get())
         how->AddListener([] {
             GameUtil::PlayTap();
-            PanelGuide::Show();
+            GameUtil::WhenArrived(ResourceGroups::kLater, [] { PanelGuide::Show(); });
         });
     bind(btnMusic, "btnMusic",
          [](PanelSet& p) { SettingsSwitches::ToggleMusic(p.btnMusic.get(), p.btnShake.get()); });

@@ -6,6 +6,7 @@
 
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ResourceGroups.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerData.h"
 #include "services/AudioManager.h"
@@ -43,8 +44,10 @@ void SettingsSwitches::ToggleMusic(Button* btnMusic, Button* btnShake) {
         gm->bgm->SetPlaying(on);
         return;
     }
-    // No handle yet: the game started with the music off, so the start-up request gave none.
-    if (on) gm->bgm = AudioManager::Main()->PlayNewSound("bgm", true, false, nullptr);
+    // No handle yet: the game started with the music off, so the start-up request gave none;
+    // or, in a browser, the music has not arrived: it starts when it does, if still on then.
+    if (on && ResourceGroups::Arrived(ResourceGroups::kLater))
+        gm->bgm = AudioManager::Main()->PlayNewSound("bgm", true, false, nullptr);
 }
 
 void SettingsSwitches::ToggleVibrate(Button* btnMusic, Button* btnShake) {
