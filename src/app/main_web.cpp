@@ -55,6 +55,8 @@ struct WebGame {
     enum class Step { done, again, failed };
     std::vector<std::function<Step()>> steps;
     size_t step = 0;
+    SdlOptions window;
+    bool soundOpen = false;             // the browser's sound output, once the visitor acted
     std::vector<std::string> pictures;  // sprites to make before the first frame
     size_t picture = 0;
     std::optional<Vec2> releaseAt;  // a layer button's press lets go here next frame
@@ -143,6 +145,14 @@ void mirror(WebGame& g) {
     WebAccessibility::ShowControls(j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// The sound output opens on the first frame after the visitor's first tap, click or key, in
+// time for the sound that tap makes; the silent clock kept game time until then.
+void openAudio(WebGame& g) {
+    if (g.soundOpen || !WebPage::userActivated()) return;
+    g.soundOpen = true;
+    SdlAudioDevice::Init(g.world);
+}
+
 void frame() {
     WebGame& g = *game;
     if (g.step < g.steps.size()) {
@@ -174,6 +184,7 @@ void frame() {
         g.backend.FrameDelay(0);
         g.resync = false;
     }
+    openAudio(g);
     if (g.command && g.runner->busy()) g.runner->BeforeFrame();
     pressFromLayer(g);
     // The browser paces the frames; only the time since the last one is asked for.
@@ -189,9 +200,10 @@ void frame() {
 }
 }  // namespace
 
-// The pictures take a part of each frame, at least one a frame, until all are made: true then.
+// The pictures take 6 ms of each frame (at least one picture a frame), until all are made:
+// true then.
 bool makePictures(WebGame& g) {
-    double until = WebPage::now() + 25;
+    double until = WebPage::now() + 6;
     do {
         if (g.picture >= g.pictures.size()) return true;
         g.backend.Preload(Resources::LoadSprite(g.pictures[g.picture++]).get());
@@ -232,17 +244,37 @@ int main() {
         g.runner = std::make_unique<ScriptRunner>(g.world, g.hooks);
         return Step::done;
     });
+    // The window's parts, each a frame of its own: the window (the canvas at its size), the
+    // canvas's WebGL context, the renderer (its shaders), then the fonts.
     g.steps.push_back([] {
         WebGame& g = *game;
-        SdlOptions so;
-        so.width = WebPage::viewportWidth();
-        so.height = WebPage::viewportHeight();
-        if (!g.backend.Init(so)) return startupFailed("The game cannot draw in this browser.");
+        g.window.width = WebPage::viewportWidth();
+        g.window.height = WebPage::viewportHeight();
+        if (!g.backend.OpenWindow(g.window))
+            return startupFailed("The game cannot draw in this browser.");
+        return Step::done;
+    });
+    g.steps.push_back([] {
+        WebPage::PrepareCanvasContext();
         return Step::done;
     });
     g.steps.push_back([] {
         WebGame& g = *game;
-        SdlAudioDevice::Init(g.world);
+        if (!g.backend.OpenRenderer(g.window))
+            return startupFailed("The game cannot draw in this browser.");
+        return Step::done;
+    });
+    g.steps.push_back([] {
+        WebGame& g = *game;
+        if (!g.backend.OpenFonts(g.window))
+            return startupFailed("The game cannot draw in this browser.");
+        return Step::done;
+    });
+    g.steps.push_back([] {
+        WebGame& g = *game;
+        // Silent until the visitor first interacts: the browser would hold the sound back
+        // anyway, and opening its output is one of start-up's costliest calls (openAudio).
+        AudioSystem::InitHeadless(g.world);
         WebUrlOpener::Install();
         WebHaptics::Install();
         WebPage::WatchVisibility([](bool hidden) {

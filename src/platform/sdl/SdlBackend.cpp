@@ -34,6 +34,10 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Init(const SdlOptions& o) {
+    return OpenWindow(o) && OpenRenderer(o) && OpenFonts(o);
+}
+
+bool SdlBackend::OpenWindow(const SdlOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // A click that focuses the window is still a click: players tap straight away.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -74,6 +78,11 @@ bool SdlBackend::Init(const SdlOptions& o) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // The browser's renderer is OpenGL ES on WebGL: a window made for it from the start spares
+    // SDL closing and reopening it (a canvas resize each way) when the renderer is made.
+    flags |= SDL_WINDOW_OPENGL;
+#endif
     int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                h, flags);
@@ -84,6 +93,11 @@ bool SdlBackend::Init(const SdlOptions& o) {
     }
     SDL_SetWindowMinimumSize(window_, 120, 120);
     setWindowIcon();
+    return true;
+}
+
+bool SdlBackend::OpenRenderer(const SdlOptions& o) {
+    if (!window_) return false;
     RendererChoice::Inputs inputs = RendererChoice::FromEnvironment();
     int pw = 0, ph = 0;
     SDL_GetWindowSizeInPixels(window_, &pw, &ph);
@@ -106,9 +120,13 @@ bool SdlBackend::Init(const SdlOptions& o) {
         // In a browser the software renderer's picture has the window's size in CSS pixels,
         // while a high-DPI canvas counts device pixels: the picture would fill one corner.
         // A canvas of CSS pixels fits it (and has a ninth of the pixels to draw at ratio 3).
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        Uint32 flags =
+            SDL_GetWindowFlags(window_) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_DestroyWindow(window_);
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   w, h, flags & ~SDL_WINDOW_ALLOW_HIGHDPI);
+                                   w, h, flags);
         if (!window_) {
             Log::Error(std::string("the window cannot be opened: ") + SDL_GetError());
             Shutdown();
@@ -130,8 +148,12 @@ bool SdlBackend::Init(const SdlOptions& o) {
     }
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0) refreshRate_ = mode.refresh_rate;
-
     draw_ = std::make_unique<SdlRenderer>(renderer_);
+    return true;
+}
+
+bool SdlBackend::OpenFonts(const SdlOptions& o) {
+    if (!draw_) return false;
     if (!draw_->OpenFonts(o.fontPath)) {
         Shutdown();
         return false;

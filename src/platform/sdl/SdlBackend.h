@@ -33,6 +33,12 @@ class SdlBackend {
 
     // Opens the window, the renderer and the fonts. False, with an error logged, on failure.
     bool Init(const SdlOptions& options);
+    // Init in its three parts, for a host that spreads start-up over frames (the browser):
+    // the libraries and the window, then the renderer, then the fonts and game pads. Each
+    // needs the one before it; a failed part has shut the backend down.
+    bool OpenWindow(const SdlOptions& options);
+    bool OpenRenderer(const SdlOptions& options);
+    bool OpenFonts(const SdlOptions& options);
     // Handles pending window events: pointer events are queued on the world's input in canvas
     // units, keys and game-pad buttons as the game's keys. False once the window is closed or
     // quitting was requested.

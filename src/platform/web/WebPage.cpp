@@ -21,6 +21,20 @@ EM_JS(char*, cp_page_languages, (), {
 EM_JS(int, cp_page_online, (), {
     return (Module.clusterpopPage && !Module.clusterpopPage.online) ? 0 : 1;
 });
+// The attributes SDL's OpenGL ES renderer asks for through EGL; the renderer then gets this
+// context back from the canvas as it is.
+EM_JS(void, cp_page_prepare_canvas, (), {
+    var canvas = Module.canvas;
+    if (!canvas || !canvas.getContext) return;
+    try {
+        canvas.getContext("webgl", {alpha: false, depth: true, stencil: false, antialias: false,
+                                    premultipliedAlpha: true, preserveDrawingBuffer: false});
+    } catch (e) {}
+});
+EM_JS(int, cp_page_user_activated, (), {
+    var a = navigator.userActivation;
+    return (!a || a.hasBeenActive) ? 1 : 0;
+});
 EM_JS(int, cp_page_width, (), { return window.innerWidth | 0; });
 EM_JS(int, cp_page_height, (), { return window.innerHeight | 0; });
 // The page's safe-area insets, side by side (0 left, 1 top, 2 right, 3 bottom), in CSS px.
@@ -97,6 +111,14 @@ NetworkReachability WebPage::reachability() {
 
 Vec4 WebPage::safeAreaInsets() {
     return {cp_page_inset(0), cp_page_inset(1), cp_page_inset(2), cp_page_inset(3)};
+}
+
+void WebPage::PrepareCanvasContext() {
+    cp_page_prepare_canvas();
+}
+
+bool WebPage::userActivated() {
+    return cp_page_user_activated() != 0;
 }
 
 int WebPage::viewportWidth() {

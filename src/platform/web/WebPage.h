@@ -22,6 +22,14 @@ class WebPage {
     // The page's env(safe-area-inset-*): left, top, right, bottom in CSS px (a notch, rounded
     // corners, the home bar); zero where the browser has none.
     static Vec4 safeAreaInsets();
+    // Makes the canvas's WebGL context, with the attributes SDL's renderer asks for (opaque,
+    // a depth buffer, no stencil, no antialiasing), so the renderer finds it made: the
+    // browser's costliest call of start-up gets a frame of its own. Nothing where there is no
+    // WebGL (SDL then draws in software on a 2D context, which a WebGL one would block).
+    static void PrepareCanvasContext();
+    // Whether the visitor has interacted with the page (a tap, a click, a key): before that a
+    // browser keeps sound silent. True where the browser cannot tell.
+    static bool userActivated();
     // CSS pixels of the viewport.
     static int viewportWidth();
     static int viewportHeight();
