@@ -35,7 +35,9 @@ const result = {};
 
 // --- download -------------------------------------------------------------------------------
 const sw = fs.readFileSync(path.join(b.siteDir, "sw.js"), "utf8");
-const cached = JSON.parse(sw.match(/var FILES = (\[.*?\]);/s)[1]).filter((f) => f !== "./");
+// The site's files and the package fetched after the first menu: a first play downloads both.
+const listed = (name) => JSON.parse((sw.match(new RegExp(`var ${name} = (\\[.*?\\]);`, "s")) || [0, "[]"])[1]);
+const cached = [...listed("FILES"), ...listed("LATER")].filter((f) => f !== "./");
 const files = [...new Set([...cached, "sw.js"])];
 let total = 0, raw = 0, totalBr = 0;
 result.download = {};

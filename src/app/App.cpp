@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/ResourceGroups.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/TextFit.h"
 #include "player/PlayerData.h"
 #include "player/RunRecords.h"
+#include "services/Sound.h"
 #include "ui/GameSettings.h"
 #include "ui/GameUtil.h"
 #include "ui/GuideMask.h"
@@ -181,6 +183,16 @@ void App::AddGameProviders(StateDump& dump) {
         if (told->first != r->instanceId()) *told = {r->instanceId(), 0};
         for (auto& s : r->Since(told->second)) out.push_back(s.text);
         return out;
+    });
+    // The group fetched after the first menu, whether something waits for it, and the music.
+    dump.AddProvider("resources", [] {
+        static const char* const kStates[] = {"arrived", "coming", "failed"};
+        GameUtil* u = GameUtil::Instance();
+        GameManager* gm = GameManager::Instance();
+        return Json{
+            {"later", kStates[static_cast<int>(ResourceGroups::Of(ResourceGroups::kLater))]},
+            {"waiting", u && u->waitingForResources()},
+            {"music", gm && gm->bgm && gm->bgm->playing()}};
     });
     dump.AddProvider("sounds", [] { return Json(AudioSystem::TakeStartedNames()); });
     dump.AddProvider("vibrations", [] { return Json(Haptics::TakeRecorded()); });

@@ -31,6 +31,7 @@
 #include "platform/web/WebAccessibility.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebResourceGroups.h"
 #include "platform/web/WebScriptBridge.h"
 #include "platform/web/WebSettingsStore.h"
 #include "platform/web/WebUrlOpener.h"
@@ -172,6 +173,7 @@ void frame() {
         return;
     }
     Canvas::SetDeviceInsets(WebPage::safeAreaInsets());
+    WebResourceGroups::Poll();
     g.backend.PumpEvents(g.world);
     startCommands(g);
     if (g.hidden) {
@@ -194,6 +196,8 @@ void frame() {
     mirror(g);
     if (!g.drawn) {
         g.drawn = true;
+        // What the first menu does not need comes now, beside it.
+        WebResourceGroups::Fetch();
         WebScriptBridge::MarkReady();
     }
     startCommands(g);
@@ -214,6 +218,7 @@ bool makePictures(WebGame& g) {
 int main() {
     Log::SetConsoleLevel(LogLevel::Warning);
     WebPage::ApplySystemLanguages();
+    WebResourceGroups::Expect();
     if (std::string why = WebPage::storageProblem(); !why.empty()) {
         Log::Warning("progress will not be kept after this visit: " + why);
         WebPage::ShowNotice(

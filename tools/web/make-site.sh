@@ -29,8 +29,10 @@ hashed() {  # NAME: copies the built file under NAME's stem, its hash and NAME's
 js="$(hashed clusterpop.js)"
 wasm="$(hashed clusterpop.wasm)"
 data="$(hashed clusterpop.data)"
+# What the first menu does not need, fetched once it is up (tools/web/split-later.py).
+later="$(game="$game/packed" hashed clusterpop-later.data)"
 # The page's placeholders; the loading text comes from the game's own language table.
-THEME="$theme" JS="$js" WASM="$wasm" DATA="$data" DESCRIPTION="$description" FILES_DIR="$tmp" \
+THEME="$theme" JS="$js" WASM="$wasm" DATA="$data" LATER="$later" DESCRIPTION="$description" FILES_DIR="$tmp" \
     /usr/bin/python3 - "$root/assets/langs.csv" "$root/web/index.html" >"$tmp/index.html" <<'PY'
 import csv, html, json, os, sys
 with open(sys.argv[1], newline="", encoding="utf-8") as f:
@@ -39,6 +41,7 @@ loading = {"en": row["english"], "ms": row["malay"], "fil": row["filipino"]} if 
 files = {"clusterpop.wasm": os.environ["WASM"], "clusterpop.data": os.environ["DATA"]}
 # The loading bar counts the bytes of these as they arrive.
 sizes = {k: os.path.getsize(os.path.join(os.environ["FILES_DIR"], v)) for k, v in files.items()}
+files["clusterpop-later.data"] = os.environ["LATER"]
 page = open(sys.argv[2], encoding="utf-8").read()
 for key, value in {"@THEME@": os.environ["THEME"], "@JS@": os.environ["JS"],
                    "@WASM@": os.environ["WASM"], "@DATA@": os.environ["DATA"],
@@ -93,12 +96,19 @@ cat >"$tmp/manifest.webmanifest" <<JSON
 }
 JSON
 
-version="$(cat "$tmp"/clusterpop.* "$tmp/index.html" | sha256sum | cut -c1-12)"
+version="$(cat "$tmp"/clusterpop.* "$tmp"/clusterpop-later.* "$tmp/index.html" | sha256sum | cut -c1-12)"
 files="\"./\", \"index.html\", \"$js\", \"$wasm\", \"$data\", \"manifest.webmanifest\", \"icon-192.png\""
+# The package fetched after the first menu is not fetched again on install (the page is
+# downloading it then): it is kept as it passes through, or when the page says it has it.
 cat >"$tmp/sw.js" <<JS
 // Keeps the site for the next visit: served from the cache first, filled on install.
 var CACHE = "clusterpop-$version";
 var FILES = [$files];
+var LATER = ["$later"];
+function later(url) {
+  var name = new URL(url, self.location.href).pathname.split("/").pop();
+  return LATER.indexOf(name) >= 0;
+}
 self.addEventListener("install", function (e) {
   e.waitUntil(caches.open(CACHE).then(function (c) { return c.addAll(FILES); }).then(function () {
     return self.skipWaiting();
@@ -115,9 +125,21 @@ self.addEventListener("fetch", function (e) {
   if (e.request.method !== "GET") return;
   e.respondWith(caches.open(CACHE).then(function (c) {
     return c.match(e.request, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(e.request);
+      if (hit) return hit;
+      return fetch(e.request).then(function (r) {
+        if (r.ok && later(e.request.url)) c.put(e.request, r.clone());
+        return r;
+      });
     });
   }));
+});
+// The page has the package: a copy from the browser's cache, not a second download.
+self.addEventListener("message", function (e) {
+  var url = e.data && e.data.keep;
+  if (typeof url !== "string" || !later(url)) return;
+  e.waitUntil(caches.open(CACHE).then(function (c) {
+    return c.match(url).then(function (hit) { return hit || c.add(url); });
+  }).catch(function () {}));
 });
 JS
 node "$root/tools/web/compress.mjs" "$tmp" >/dev/null

@@ -74,6 +74,8 @@ for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
 done
 rm -f "$text"
 /usr/bin/python3 "$root/tools/web/check-fonts.py" --text "$src/langs.csv" "$out.tmp"/fonts/*.ttf
+# What the first menu does not need moves into the package fetched after it.
+/usr/bin/python3 "$root/tools/web/split-later.py" "$out.tmp"
 rm -rf "$out"
 mv "$out.tmp" "$out"
 touch "$out/.stamp"

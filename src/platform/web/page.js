@@ -162,6 +162,63 @@
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
 
+  // --- the package fetched once the first menu is up ------------------------------------------
+  // The music, Tumble, the level and its cards (tools/web/split-later.py): fetched when the game
+  // asks (its first frame is drawn, or the player asks again after a failure), its files
+  // written under /assets. A failed fetch is tried three times, two and four seconds apart;
+  // then the game is told (state 3) and the player decides when to try again.
+  // state: 0 not asked for, 1 coming, 2 arrived, 3 failed.
+  var later = { state: 0, tries: 0, url: "" };
+  page.later = later;
+  function unpackLater(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var view = new DataView(buffer);
+    if (bytes.length < 8 || String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]) !== "CPRG")
+      throw new Error("not a resource package");
+    var headerLength = view.getUint32(4, true);
+    var list = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + headerLength)));
+    var at = 8 + headerLength, total = at;
+    list.forEach(function (entry) { total += entry[1]; });
+    if (total !== bytes.length) throw new Error("the package is cut short or too long");
+    list.forEach(function (entry) {
+      var path = String(entry[0]);
+      // Only under /assets, never up and out of it.
+      if (path.indexOf("/assets/") !== 0 || path.split("/").indexOf("..") >= 0)
+        throw new Error("the package names " + path);
+      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes.subarray(at, at + entry[1]));
+      at += entry[1];
+    });
+  }
+  function keepLater(url) {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.ready.then(function (reg) {
+      if (reg.active) reg.active.postMessage({ keep: url });
+    }).catch(function () {});
+  }
+  function fetchLater() {
+    later.tries++;
+    later.url = Module.locateFile ? Module.locateFile("clusterpop-later.data") : "clusterpop-later.data";
+    fetch(later.url, { credentials: "same-origin" }).then(function (r) {
+      if (!r.ok) throw new Error(r.status + " " + r.statusText);
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      unpackLater(buffer);
+      later.state = 2;
+      keepLater(later.url);
+    }).catch(function (e) {
+      console.warn("the rest of the game was not downloaded (try " + later.tries + "): " + e);
+      if (later.tries < 3) setTimeout(fetchLater, 2000 * (later.tries));
+      else later.state = 3;
+    });
+  }
+  page.fetchLater = function () {
+    if (later.state === 1 || later.state === 2) return;
+    later.state = 1;
+    later.tries = 0;
+    fetchLater();
+  };
+
   // --- automation: window.clusterpop -------------------------------------------------------
   var markReady;
   var ready = new Promise(function (resolve) {
@@ -188,6 +245,10 @@
   };
   window.clusterpop = {
     ready: ready,
+    // The package fetched after the first menu: "waiting", "coming", "arrived" or "failed".
+    later: function () {
+      return ["waiting", "coming", "arrived", "failed"][later.state];
+    },
     // One line of the script language; a Promise of its output (a dump's JSON, else "").
     command: function (line) {
       return ready.then(function () {
