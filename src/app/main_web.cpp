@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/StripSet.h"
 #include "platform/web/WebAccessibility.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPage.h"
@@ -75,7 +76,8 @@ std::vector<std::string> allPictures() {
     const auto root = Resources::Root();
     for (auto it = std::filesystem::recursive_directory_iterator(root / "Sprites", ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+        const auto ext = it->path().extension();
+        if (!it->is_regular_file() || (ext != ".png" && ext != StripSet::kExtension)) continue;
         std::string rel = it->path().lexically_relative(root).replace_extension().generic_string();
         out.push_back(rel);
     }
@@ -204,13 +206,14 @@ void frame() {
 }
 }  // namespace
 
-// The pictures take 6 ms of each frame (at least one picture a frame), until all are made:
-// true then.
+// The pictures take 6 ms of each frame (at least one picture, or one strip of a large one, a
+// frame), until all are made: true then.
 bool makePictures(WebGame& g) {
     double until = WebPage::now() + 6;
     do {
         if (g.picture >= g.pictures.size()) return true;
-        g.backend.Preload(Resources::LoadSprite(g.pictures[g.picture++]).get());
+        // Made by Resources once; a picture in strips takes a call a strip.
+        if (g.backend.Preload(Resources::LoadSprite(g.pictures[g.picture]).get())) ++g.picture;
     } while (WebPage::now() < until);
     return g.picture >= g.pictures.size();
 }

@@ -55,6 +55,38 @@ while IFS= read -r -d '' png; do
     fi
 done < <(find "$out.tmp/assets" -name '*.png' -print0)
 
+# Pictures of more than a million pixels (the sky) ship as strips of 192 rows, NAME.strips
+# listing NAME.0.strip, NAME.1.strip, ... (PNG files): the game decodes and uploads one strip a
+# frame instead of holding the page for the whole picture. The strips put back together are
+# checked pixel for pixel against the picture; else it ships as it was.
+strip_rows=192
+while IFS= read -r -d '' png; do
+    read -r w h < <(identify -format '%w %h\n' "$png")
+    [ $((w * h)) -gt 1000000 ] || continue
+    base="${png%.png}"
+    name="$(basename "$base")"
+    alpha=""
+    format="PNG32"
+    if [ "$(identify -format '%[opaque]' "$png")" = true ]; then
+        alpha="-alpha off"
+        format="PNG24"
+    fi
+    # shellcheck disable=SC2086
+    convert "$png" $alpha -crop "${w}x${strip_rows}" +repage +adjoin \
+        -define png:compression-level=9 -define png:compression-filter=5 \
+        -define png:compression-strategy=1 -strip "$format:$base.%d.strip"
+    count=$(((h + strip_rows - 1) / strip_rows))
+    strips=()
+    for ((i = 0; i < count; i++)); do strips+=("$base.$i.strip"); done
+    if [ "$(convert "${strips[@]/#/PNG:}" -append PNG32:- | compare -metric AE "$png" - null: 2>&1)" = 0 ]; then
+        for ((i = 0; i < count; i++)); do echo "$name.$i.strip"; done >"$base.strips"
+        rm -f "$png"
+    else
+        echo "web: $png kept whole: its strips do not put it back together" >&2
+        rm -f "${strips[@]}"
+    fi
+done < <(find "$out.tmp/assets" -name '*.png' -print0)
+
 # Every character of the game's own texts, plus Latin-1, Latin Extended-A and punctuation.
 text="$out.tmp/text.txt"
 find "$src" "$root/src" \( -name '*.csv' -o -name '*.json' -o -name '*.cpp' -o -name '*.h' \) \

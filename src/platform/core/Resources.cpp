@@ -15,6 +15,7 @@
 #include "platform/ui/ImageCheck.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/StripSet.h"
 
 namespace fs = std::filesystem;
 
@@ -195,12 +196,22 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     if (path.rfind("builtin:", 0) == 0) {
         s = Sprite::Builtin(path.substr(8));
     } else {
-        auto file = ResolveAsset(path, {".png"}, "sprite");
+        // A large picture may come as strips instead (see StripSet).
+        auto file = ResolveAsset(path, {".png", StripSet::kExtension}, "sprite");
         if (!file) return nullptr;
         int64_t w = 0, h = 0;
-        if (!ImageCheck::PngSize(*file, w, h)) {
+        std::string why = "is not a PNG file";
+        bool readable = false;
+        if (StripSet::IsStripSet(file->string())) {
+            std::vector<StripSet::Strip> strips;
+            readable = StripSet::Read(*file, strips, w, h, why);
+            why = "cannot be drawn: " + why;
+        } else {
+            readable = ImageCheck::PngSize(*file, w, h);
+        }
+        if (!readable) {
             // Kept as a failure, so the file is reported once and not on every use.
-            Log::Error("sprite '" + path + "' (" + file->string() + ") is not a PNG file");
+            Log::Error("sprite '" + path + "' (" + file->string() + ") " + why);
             FirstReport("sprite " + path);  // reported here; template fields need not again
             c.sprites[path] = nullptr;
             return nullptr;

@@ -390,10 +390,10 @@ bool SdlBackend::RunFrame(World& world) {
     return true;
 }
 
-void SdlBackend::Preload(const Sprite* sprite) {
-    if (!renderer_ || !sprite) return;
+bool SdlBackend::Preload(const Sprite* sprite) {
+    if (!renderer_ || !sprite) return true;
     updateFit();
-    draw_->Preload(sprite, fit_.drawableWidth(), fit_.drawableHeight());
+    return draw_->Preload(sprite, fit_.drawableWidth(), fit_.drawableHeight());
 }
 
 void SdlBackend::Render(World& world) {

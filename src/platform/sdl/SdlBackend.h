@@ -57,8 +57,9 @@ class SdlBackend {
     // Draws the world and presents it, unless the picture would be the one already on screen
     // (then nothing is drawn or presented); saves a requested screenshot of this frame.
     void Render(World& world);
-    // Makes a sprite's texture ahead of the frame that first draws it.
-    void Preload(const Sprite* sprite);
+    // Makes a sprite's texture ahead of the frame that first draws it, a strip at a time for a
+    // picture shipped in strips: true once it is made (or cannot be).
+    bool Preload(const Sprite* sprite);
     // Frames drawn and presented, and frames whose drawing was skipped as unchanged.
     long drawnFrames() const { return drawnFrames_; }
     long skippedFrames() const { return skippedFrames_; }

@@ -90,9 +90,9 @@ bool SdlRenderer::Frame::SamePicture(const Frame& o) const {
                                             vertices.size() * sizeof(SDL_Vertex)) == 0);
 }
 
-void SdlRenderer::Preload(const Sprite* sprite, int drawableW, int drawableH) {
+bool SdlRenderer::Preload(const Sprite* sprite, int drawableW, int drawableH) {
     textures_->SetDrawableSize(drawableW, drawableH);
-    textures_->Get(sprite);
+    return textures_->Prepare(sprite);
 }
 
 bool SdlRenderer::Prepare(World& world, const CanvasFit& fit) {

@@ -47,8 +47,8 @@ class SdlRenderer {
     void Replay();
     // Makes the sprite's texture now, at the size a drawable of `drawableW` x `drawableH`
     // keeps it, so the frame that first draws it does not have to (start-up spread over
-    // frames).
-    void Preload(const Sprite* sprite, int drawableW, int drawableH);
+    // frames); a picture shipped in strips a strip a call. True once the texture is made.
+    bool Preload(const Sprite* sprite, int drawableW, int drawableH);
     // The fonts, for measuring texts elsewhere (the state dump).
     SdlTextCache& textCache() { return *texts_; }
     // Draw calls of the last replayed frame.

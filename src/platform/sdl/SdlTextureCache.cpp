@@ -6,17 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/ImageCheck.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/StripSet.h"
+
+using SurfacePtr = SdlTextureCache::SurfacePtr;
 
 namespace {
 const char* kWhiteKey = "builtin:white";
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SurfacePtr newSurface(int w, int h) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32),
@@ -68,6 +70,47 @@ SurfacePtr halve(const SDL_Surface& src) {
     return out;
 }
 
+// A PNG file decoded into RGBA bytes; null, with the error logged, when it cannot be.
+SurfacePtr decodePng(const std::string& file, const std::string& key) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::Error("sprite file '" + key + "' cannot be loaded: " + IMG_GetError());
+        return SurfacePtr(nullptr, &SDL_FreeSurface);
+    }
+    SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0),
+                       &SDL_FreeSurface);
+    SDL_FreeSurface(loaded);
+    if (!surface) Log::Error("sprite file '" + key + "' cannot be converted: " + SDL_GetError());
+    return surface;
+}
+
+// One strip of a strip set, checked against the size its list promised.
+SurfacePtr decodeStrip(const StripSet::Strip& strip, int64_t width, const std::string& key) {
+    SurfacePtr s = decodePng(strip.file.string(), key);
+    if (s && (s->w != width || s->h != strip.height)) {
+        Log::Error("sprite file '" + key + "' cannot be loaded: strip '" +
+                   strip.file.filename().string() + "' changed size");
+        s.reset();
+    }
+    return s;
+}
+
+void copyRows(const SDL_Surface& from, SDL_Surface& to, int atRow) {
+    for (int y = 0; y < from.h; ++y)
+        std::memcpy(static_cast<Uint8*>(to.pixels) + (atRow + y) * to.pitch,
+                    static_cast<const Uint8*>(from.pixels) + y * from.pitch,
+                    static_cast<size_t>(from.w) * 4);
+}
+
+bool allOpaque(const SDL_Surface& s) {
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = static_cast<const Uint8*>(s.pixels) + y * s.pitch;
+        for (int x = 0; x < s.w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 SurfacePtr makeWhite(int size) {
     SurfacePtr s = newSurface(size, size);
     if (s) SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
@@ -80,6 +123,7 @@ SdlTextureCache::~SdlTextureCache() {
 }
 
 void SdlTextureCache::Clear() {
+    dropBuilding();
     for (auto& [key, e] : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         if (e.silhouette) SDL_DestroyTexture(e.silhouette);
@@ -93,6 +137,8 @@ void SdlTextureCache::SetDrawableSize(int width, int height) {
     if (width == drawableW_ && height == drawableH_) return;
     drawableW_ = width;
     drawableH_ = height;
+    // A texture in parts may now be kept at another size: it starts again on its next part.
+    dropBuilding();
     // Pictures kept smaller than the new drawable can show are made again on their next use.
     for (auto& [key, e] : entries_) {
         if (e.halvings <= halvingsFor(e.width, e.height)) continue;
@@ -132,6 +178,7 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
         Log::Warning("sprite '" + key + "' is not a built-in shape; drawn plain white");
         surface = makeWhite(4);
     } else {
+        if (StripSet::IsStripSet(key)) return fromStrips(key, silhouette, w, h, halvings);
         // Checked again here, just before decoding: the file is what gets decoded.
         int64_t fw = 0, fh = 0;
         std::string refusal =
@@ -140,22 +187,18 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
             Log::Error("sprite file '" + key + "' is not decoded: " + refusal);
             return nullptr;
         }
-        SDL_Surface* loaded = IMG_Load(key.c_str());
-        if (!loaded) {
-            Log::Error("sprite file '" + key + "' cannot be loaded: " + IMG_GetError());
-            return nullptr;
-        }
-        surface.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(loaded);
-        if (!surface) {
-            Log::Error("sprite file '" + key + "' cannot be converted: " + SDL_GetError());
-            return nullptr;
-        }
+        surface = decodePng(key, key);
+        if (!surface) return nullptr;
     }
     if (!surface) return nullptr;
     w = surface->w;
     h = surface->h;
-    halvings = halvingsFor(w, h);
+    return finish(key, std::move(surface), silhouette, halvings);
+}
+
+SDL_Texture* SdlTextureCache::finish(const std::string& key, SurfacePtr surface, bool silhouette,
+                                     int& halvings) {
+    halvings = halvingsFor(surface->w, surface->h);
     for (int k = 0; k < halvings && surface; ++k) surface = halve(*surface);
     if (!surface) {
         Log::Error("sprite '" + key + "' cannot be scaled: " + SDL_GetError());
@@ -169,11 +212,7 @@ SDL_Texture* SdlTextureCache::makeTexture(const std::string& key, bool silhouett
         }
         SDL_UnlockSurface(surface.get());
     }
-    bool opaque = true;
-    for (int y = 0; y < surface->h && opaque; ++y) {
-        auto* row = reinterpret_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
-    }
+    bool opaque = allOpaque(*surface);
     if (softwareRenderer()) {
         // SDL's software renderer blends straight from the texture's pixels into the window's;
         // in the window's own byte order it takes its fast blitters instead of the generic
@@ -201,7 +240,7 @@ const std::string& SdlTextureCache::keyOf(const Sprite* sprite) {
     return !sprite ? white : sprite->builtin() ? sprite->path() : sprite->file();
 }
 
-SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
+SdlTextureCache::Entry& SdlTextureCache::entryOf(const Sprite* sprite) {
     // By the sprite's id first (ids are never reused): hashing its file name for every
     // picture of every frame was a good part of a still frame's cost.
     Entry* found = nullptr;
@@ -224,6 +263,14 @@ SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
     Entry& e = *found;
     // Reported when it was refused; nothing to decode, nothing to draw.
     if (sprite && sprite->refused()) e.failed = true;
+    return e;
+}
+
+SdlTextureCache::Entry& SdlTextureCache::load(const Sprite* sprite) {
+    Entry& e = entryOf(sprite);
+    if (building_ && building_->entry == &e)
+        while (!buildStep()) {
+        }
     if (!e.texture && !e.failed) {
         e.texture = makeTexture(keyOf(sprite), false, e.width, e.height, e.halvings);
         e.failed = e.texture == nullptr;
@@ -248,4 +295,141 @@ SDL_Texture* SdlTextureCache::Silhouette(const Sprite* sprite) {
         e.silhouetteFailed = e.silhouette == nullptr;
     }
     return e.silhouette;
+}
+
+SDL_Texture* SdlTextureCache::fromStrips(const std::string& key, bool silhouette, int& w, int& h,
+                                         int& halvings) {
+    std::vector<StripSet::Strip> strips;
+    int64_t fw = 0, fh = 0;
+    std::string why;
+    if (!StripSet::Read(key, strips, fw, fh, why) || !(why = ImageCheck::Refusal(fw, fh)).empty()) {
+        Log::Error("sprite file '" + key + "' is not decoded: " + why);
+        return nullptr;
+    }
+    SurfacePtr whole = newSurface(static_cast<int>(fw), static_cast<int>(fh));
+    if (!whole) {
+        Log::Error("sprite file '" + key + "' cannot be loaded: " + SDL_GetError());
+        return nullptr;
+    }
+    int row = 0;
+    for (const StripSet::Strip& strip : strips) {
+        SurfacePtr s = decodeStrip(strip, fw, key);
+        if (!s) return nullptr;
+        copyRows(*s, *whole, row);
+        row += s->h;
+    }
+    w = whole->w;
+    h = whole->h;
+    return finish(key, std::move(whole), silhouette, halvings);
+}
+
+bool SdlTextureCache::Prepare(const Sprite* sprite) {
+    Entry& e = entryOf(sprite);
+    if (e.texture || e.failed) return true;
+    const std::string& key = keyOf(sprite);
+    if (!StripSet::IsStripSet(key)) {
+        load(sprite);
+        return true;
+    }
+    if (!building_ || building_->entry != &e) {
+        dropBuilding();
+        if (!startBuilding(e, key)) return true;
+    }
+    return buildStep();
+}
+
+bool SdlTextureCache::startBuilding(Entry& e, const std::string& key) {
+    Building b;
+    b.entry = &e;
+    b.key = key;
+    std::string why;
+    if (!StripSet::Read(key, b.strips, b.width, b.height, why) ||
+        !(why = ImageCheck::Refusal(b.width, b.height)).empty()) {
+        Log::Error("sprite file '" + key + "' is not decoded: " + why);
+        e.failed = true;
+        return false;
+    }
+    b.halvings = halvingsFor(static_cast<int>(b.width), static_cast<int>(b.height));
+    // Halved strip by strip, each strip must start on a row the halvings keep whole, and the
+    // last must not shrink to nothing before the picture does: else the picture is put
+    // together first and made at the end, as from one file.
+    const int64_t unit = int64_t{1} << b.halvings;
+    bool inParts = b.strips.back().height >= unit;
+    for (size_t i = 0; i + 1 < b.strips.size(); ++i)
+        inParts = inParts && b.strips[i].height % unit == 0;
+    const Uint32 format = softwareRenderer() ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    if (inParts) {
+        const int kw = std::max(1, static_cast<int>(b.width >> b.halvings));
+        int kh = 0;
+        for (const auto& strip : b.strips) {
+            int64_t sh = strip.height;
+            for (int k = 0; k < b.halvings; ++k) sh = std::max<int64_t>(1, sh / 2);
+            kh += static_cast<int>(sh);
+        }
+        b.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kw, kh);
+    }
+    if (!b.texture) {
+        b.whole = newSurface(static_cast<int>(b.width), static_cast<int>(b.height));
+        if (!b.whole) {
+            Log::Error("sprite file '" + key + "' cannot be loaded: " + SDL_GetError());
+            e.failed = true;
+            return false;
+        }
+    }
+    building_ = std::move(b);
+    return true;
+}
+
+bool SdlTextureCache::buildStep() {
+    Building& b = *building_;
+    Entry& e = *b.entry;
+    const StripSet::Strip& strip = b.strips[b.next++];
+    SurfacePtr s = decodeStrip(strip, b.width, b.key);
+    bool ok = s != nullptr;
+    if (ok && b.texture) {
+        for (int k = 0; k < b.halvings && s; ++k) s = halve(*s);
+        ok = s != nullptr;
+        if (ok) b.opaque = b.opaque && allOpaque(*s);
+        if (ok && softwareRenderer()) {
+            // The software renderer's own byte order, as for a picture from one file.
+            s = SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                           &SDL_FreeSurface);
+            ok = s != nullptr;
+        }
+        SDL_Rect r{0, b.row, ok ? s->w : 0, ok ? s->h : 0};
+        ok = ok && SDL_UpdateTexture(b.texture, &r, s->pixels, s->pitch) == 0;
+        if (ok) b.row += s->h;
+        if (!ok) Log::Error("texture for '" + b.key + "' cannot be made: " + SDL_GetError());
+    } else if (ok) {
+        copyRows(*s, *b.whole, b.row);
+        b.row += s->h;
+    }
+    if (!ok) {
+        e.failed = true;
+        dropBuilding();
+        return true;
+    }
+    if (b.next < b.strips.size()) return false;
+    e.width = static_cast<int>(b.width);
+    e.height = static_cast<int>(b.height);
+    if (b.texture) {
+        SDL_Texture* t = b.texture;
+        b.texture = nullptr;
+        ++generation_;
+        if (b.opaque) opaque_.insert(t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        e.texture = t;
+        e.halvings = b.halvings;
+    } else {
+        e.texture = finish(b.key, std::move(b.whole), false, e.halvings);
+    }
+    e.failed = e.texture == nullptr;
+    building_.reset();
+    return true;
+}
+
+void SdlTextureCache::dropBuilding() {
+    if (building_ && building_->texture) SDL_DestroyTexture(building_->texture);
+    building_.reset();
 }
