@@ -46,9 +46,15 @@ def first_files(assets):
         with open(os.path.join(assets, rel), encoding="utf-8") as f:
             text = f.read()
         for name in REF.findall(text):
-            for ext in (".json", ".png", ".wav"):
+            for ext in (".json", ".png", ".wav", ".strips"):
                 if os.path.isfile(os.path.join(assets, name + ext)):
                     todo.append(name + ext)
+            # A picture in strips (pack-assets.sh): its list names its strips beside it.
+            strips = os.path.join(assets, name + ".strips")
+            if os.path.isfile(strips):
+                with open(strips, encoding="utf-8") as f:
+                    folder = os.path.dirname(name)
+                    todo.extend(f"{folder}/{line.strip()}" for line in f if line.strip())
     return keep
 
 
