@@ -26,13 +26,21 @@ else
     mv "$game/packed.new" "$game/packed"
 fi
 
-if [ ! -f "$game/CMakeCache.txt" ]; then
-    emcmake cmake -S "$root/web" -B "$game" -DCLUSTERPOP_WEB_DEPS="$build/deps/prefix" \
-        >"$game/configure.log" 2>&1 || {
-        cat "$game/configure.log" >&2
-        exit 1
-    }
+# The Closure Compiler shrinks the runtime's script (npm's native build, into the build
+# folder's node packages); without npm's registry the site is built without it.
+closure="$build/node/node_modules/.bin/google-closure-compiler"
+if [ ! -x "$closure" ]; then
+    echo "web: installing npm google-closure-compiler into $build/node"
+    (cd "$build/node" && npm install --no-audit --no-fund --silent google-closure-compiler@20220202) ||
+        echo "web: no closure compiler (npm failed): the script is left larger" >&2
 fi
+[ -x "$closure" ] && "$closure" --version >/dev/null 2>&1 || closure=""
+# Configured every time (a few seconds): the closure compiler may have come or gone.
+emcmake cmake -S "$root/web" -B "$game" -DCLUSTERPOP_WEB_DEPS="$build/deps/prefix" \
+    -DCLUSTERPOP_WEB_CLOSURE="$closure" >"$game/configure.log" 2>&1 || {
+    cat "$game/configure.log" >&2
+    exit 1
+}
 cmake --build "$game" -j"$jobs" -- --no-print-directory
 bash "$root/tools/web/make-site.sh" "$game" "$build/site"
 # The manifest's screenshots, of this build in the browser.
