@@ -16,6 +16,7 @@
 #include "app/GameStartup.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,7 +59,10 @@ struct WebGame {
     std::vector<std::function<Step()>> steps;
     size_t step = 0;
     SdlOptions window;
-    bool soundOpen = false;             // the browser's sound output, once the visitor acted
+    bool soundOpen = false;                    // the browser's sound output, once the visitor acted
+    std::vector<std::function<void()>> reads;  // templates and sounds read ahead of the scene
+    size_t read = 0;
+    bool listed = false;
     std::vector<std::string> pictures;  // sprites to make before the first frame
     size_t picture = 0;
     std::optional<Vec2> releaseAt;  // a layer button's press lets go here next frame
@@ -69,20 +73,39 @@ struct WebGame {
 WebGame* game = nullptr;
 GameStartup::Config config;
 
-// Every picture of the resources, by resource path, so none is decoded in the middle of play.
-std::vector<std::string> allPictures() {
+// The resource paths of the files under `folder` of the resources with one of `exts`, sorted.
+std::vector<std::string> resourcesIn(const std::string& folder,
+                                     std::initializer_list<const char*> exts) {
     std::vector<std::string> out;
     std::error_code ec;
     const auto root = Resources::Root();
-    for (auto it = std::filesystem::recursive_directory_iterator(root / "Sprites", ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(root / folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         const auto ext = it->path().extension();
-        if (!it->is_regular_file() || (ext != ".png" && ext != StripSet::kExtension)) continue;
+        if (!it->is_regular_file() ||
+            std::none_of(exts.begin(), exts.end(), [&](const char* e) { return ext == e; }))
+            continue;
         std::string rel = it->path().lexically_relative(root).replace_extension().generic_string();
         out.push_back(rel);
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Every picture of the resources, by resource path, so none is decoded in the middle of play.
+std::vector<std::string> allPictures() {
+    return resourcesIn("Sprites", {".png", StripSet::kExtension});
+}
+
+// Runs the reads from the next one on for `ms` of this frame (at least one): true when all
+// are done.
+bool aFewAFrame(WebGame& g, double ms) {
+    double until = WebPage::now() + ms;
+    do {
+        if (g.read >= g.reads.size()) return true;
+        g.reads[g.read++]();
+    } while (WebPage::now() < until);
+    return g.read >= g.reads.size();
 }
 
 WebGame::Step startupFailed(const std::string& notice) {
@@ -294,6 +317,22 @@ int main() {
         g.hidden = WebPage::hidden();
         if (g.hidden) AudioSystem::SetPaused(true);
         return Step::done;
+    });
+    // The scene's templates, sounds and pictures' sizes, read and parsed a few a frame into
+    // the resources' caches, so loading the scene only builds it.
+    g.steps.push_back([] {
+        WebGame& g = *game;
+        if (!g.listed) {
+            g.listed = true;
+            for (const std::string& p : resourcesIn("Prefabs", {".json"}))
+                g.reads.push_back([p] { Resources::LoadPrefab(p); });
+            for (const std::string& p : allPictures())
+                g.reads.push_back([p] { Resources::LoadSprite(p); });
+            for (const std::string& p : resourcesIn("Sounds", {".wav"}))
+                g.reads.push_back([p] { AudioClip::Load(p); });
+            return Step::again;  // the folders' listing is this frame's share
+        }
+        return aFewAFrame(g, 6) ? Step::done : Step::again;
     });
     g.steps.push_back([] {
         WebGame& g = *game;
