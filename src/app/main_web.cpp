@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ResourceGroups.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -65,6 +66,7 @@ struct WebGame {
     bool listed = false;
     std::vector<std::string> pictures;  // sprites to make before the first frame
     size_t picture = 0;
+    uint64_t arrivals = 0;          // resource groups whose pictures have been added to `pictures`
     std::optional<Vec2> releaseAt;  // a layer button's press lets go here next frame
     uint64_t told = 0;              // the screen reader's announcements already spoken
     int toldBy = 0;                 // ... by the reader with this instance id
@@ -179,6 +181,22 @@ void openAudio(WebGame& g) {
     SdlAudioDevice::Init(g.world);
 }
 
+}  // namespace
+bool makePictures(WebGame& g);
+namespace {
+
+// The pictures of a group that arrived after the menu are made in slices of frames too, not all
+// at once when a panel first shows them.
+void makeArrivedPictures(WebGame& g) {
+    if (uint64_t n = ResourceGroups::Arrivals(); n != g.arrivals) {
+        g.arrivals = n;
+        for (std::string& p : allPictures())
+            if (std::find(g.pictures.begin(), g.pictures.end(), p) == g.pictures.end())
+                g.pictures.push_back(std::move(p));
+    }
+    if (g.picture < g.pictures.size()) makePictures(g);
+}
+
 void frame() {
     WebGame& g = *game;
     if (g.step < g.steps.size()) {
@@ -199,6 +217,7 @@ void frame() {
     }
     Canvas::SetDeviceInsets(WebPage::safeAreaInsets());
     WebResourceGroups::Poll();
+    makeArrivedPictures(g);
     g.backend.PumpEvents(g.world);
     startCommands(g);
     if (g.hidden) {

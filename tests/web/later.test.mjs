@@ -110,3 +110,20 @@ test("a second package that keeps failing is retried, then the player is told an
   assert.deepEqual(b.errorsIn(d).filter((e) => !/could not be downloaded/.test(e.text)), []);
   await page.close();
 });
+
+// The service worker keeps the package for the next visit too (the page tells it once the
+// package is here; its copy comes from the browser's cache, not a second download).
+test("the service worker keeps the package fetched after the first menu", async () => {
+  const page = await b.openPage(session);
+  await b.load(page, session.url, 120000);
+  await page.waitForFunction(() => window.clusterpop.later() === "arrived", { timeout: 60000 });
+  const kept = await page.waitForFunction(async () => {
+    for (const k of await caches.keys()) {
+      const c = await caches.open(k);
+      for (const r of await c.keys()) if (/clusterpop-later\.[0-9a-f]+\.data$/.test(r.url)) return r.url;
+    }
+    return false;
+  }, { timeout: 60000, polling: 200 });
+  assert.ok(isLater(await kept.jsonValue()));
+  await page.close();
+});

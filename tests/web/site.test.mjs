@@ -102,6 +102,30 @@ test("every compressed copy decodes to its file, and the big ones are there", ()
   }
 });
 
+// What the first menu does not need: a package of its own, hashed like the others, named by
+// the page and the service worker, whose files sit under /assets and are none of the first's.
+test("the package fetched after the first menu is hashed, named, and holds whole files under /assets", () => {
+  const sw = read("sw.js").toString();
+  const [later] = fs.readdirSync(site).filter((f) => /^clusterpop-later\..*\.data$/.test(f));
+  assert.ok(later, "a clusterpop-later.<hash>.data");
+  const bytes = read(later);
+  const hash = crypto.createHash("sha256").update(bytes).digest("hex").slice(0, 12);
+  assert.equal(later, `clusterpop-later.${hash}.data`);
+  assert.ok(page.includes(`"${later}"`), "index.html names it");
+  assert.match(sw, new RegExp(`var LATER = \\["${later.replace(/\./g, "\\.")}"\\]`), "sw.js keeps it");
+  assert.equal(bytes.subarray(0, 4).toString(), "CPRG");
+  const headerLength = bytes.readUInt32LE(4);
+  const list = JSON.parse(bytes.subarray(8, 8 + headerLength).toString());
+  assert.equal(8 + headerLength + list.reduce((n, [, size]) => n + size, 0), bytes.length);
+  const paths = list.map(([p]) => p);
+  for (const p of paths) assert.match(p, /^\/assets\/(Sprites|Sounds|Prefabs)\/[^.][\w/.-]*$/);
+  for (const p of ["/assets/Sounds/bgm.wav", "/assets/Prefabs/UI/PanelGame.json",
+    "/assets/Prefabs/UI/PanelTumbleMap.json", "/assets/Prefabs/UI/PanelRecords.json"])
+    assert.ok(paths.includes(p), `${p} comes later`);
+  for (const p of ["/assets/Prefabs/UI/PanelMain.json", "/assets/Sprites/gen/logo.png", "/assets/Sounds/tap.wav"])
+    assert.ok(!paths.includes(p), `${p} is the first menu's`);
+});
+
 let session;
 after(async () => session && session.close());
 
