@@ -27,6 +27,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/store/SqliteWarmUp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputState.h"
@@ -59,6 +60,7 @@ struct WebGame {
     enum class Step { done, again, failed };
     std::vector<std::function<Step()>> steps;
     size_t step = 0;
+    SqliteWarmUp storeWarmUp{"/tmp/clusterpop-warm-up/scratch.db"};
     SdlOptions window;
     bool soundOpen = false;                    // the browser's sound output, once the visitor acted
     std::vector<std::function<void()>> reads;  // templates and sounds read ahead of the scene
@@ -279,6 +281,15 @@ int main() {
     game = new WebGame();
     WebGame& g = *game;
     using Step = WebGame::Step;
+    // SQLite's code compiled by the browser a statement a frame, then the store opened.
+    g.steps.push_back([] {
+        // Half statements of a few ms share a frame; the largest has one to itself.
+        double until = WebPage::now() + 4;
+        do {
+            if (game->storeWarmUp.Step()) return Step::done;
+        } while (WebPage::now() < until);
+        return Step::again;
+    });
     g.steps.push_back([] {
         try {
             GameStartup::PrepareProcess(config);
