@@ -37,6 +37,7 @@ State& state() {
     return s;
 }
 
+#ifndef __EMSCRIPTEN__
 // Link-local addresses come up on any cable without a network behind it: they do not count.
 bool routable(const sockaddr* a) {
     if (a->sa_family == AF_INET) {
@@ -53,8 +54,14 @@ bool routable(const sockaddr* a) {
     }
     return false;
 }
+#endif
 
 bool anyInterfaceUp() {
+#ifdef __EMSCRIPTEN__
+    // A browser lists no interfaces; the page's online state is the source there (WebPage).
+    // Leaving the list out keeps emscripten's socket layer out of the site's download.
+    return true;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -66,6 +73,7 @@ bool anyInterfaceUp() {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 struct LocaleParts {
