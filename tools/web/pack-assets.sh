@@ -106,6 +106,23 @@ for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
 done
 rm -f "$text"
 /usr/bin/python3 "$root/tools/web/check-fonts.py" --text "$src/langs.csv" "$out.tmp"/fonts/*.ttf
+# Templates and tables of JSON without their indentation: the same data, parsed the same (a
+# file with a key twice is left as it is, as only its reader decides which one counts).
+/usr/bin/python3 - "$out.tmp/assets" <<'PY'
+import json, pathlib, sys
+def once(pairs):
+    keys = [k for k, _ in pairs]
+    if len(keys) != len(set(keys)):
+        raise ValueError("a key twice")
+    return dict(pairs)
+for f in pathlib.Path(sys.argv[1]).rglob("*.json"):
+    text = f.read_text(encoding="utf-8")
+    try:
+        data = json.loads(text, object_pairs_hook=once)
+    except ValueError:
+        continue
+    f.write_text(json.dumps(data, ensure_ascii=False, separators=(",", ":")), encoding="utf-8")
+PY
 # What the first menu does not need moves into the package fetched after it.
 /usr/bin/python3 "$root/tools/web/split-later.py" "$out.tmp"
 rm -rf "$out"
