@@ -306,7 +306,8 @@ int main() {
         return Step::done;
     });
     // The window's parts, each a frame of its own: the window (the canvas at its size), the
-    // canvas's WebGL context, the renderer (its shaders), then the fonts.
+    // canvas's WebGL context, the renderer (its shaders), the fonts, then a first draw of each
+    // kind (its shader program linked).
     g.steps.push_back([] {
         WebGame& g = *game;
         g.window.width = WebPage::viewportWidth();
@@ -331,6 +332,7 @@ int main() {
             return startupFailed("The game cannot draw in this browser.");
         return Step::done;
     });
+    g.steps.push_back([] { return game->backend.PrepareDrawing() ? Step::done : Step::again; });
     g.steps.push_back([] {
         WebGame& g = *game;
         // Silent until the visitor first interacts: the browser would hold the sound back

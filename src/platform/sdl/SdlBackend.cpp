@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -163,6 +164,29 @@ bool SdlBackend::OpenFonts(const SdlOptions& o) {
     gamepads_.Start();
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+bool SdlBackend::PrepareDrawing() {
+    // Plain colour (filled rectangles), pictures (RGBA bytes) and texts (SDL_ttf's ARGB).
+    static const Uint32 kKinds[] = {0, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888};
+    if (!renderer_ || preparedKinds_ >= static_cast<int>(std::size(kKinds))) return true;
+    const Uint32 format = kKinds[preparedKinds_++];
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    SDL_Texture* picture =
+        format ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
+    if (target && SDL_SetRenderTarget(renderer_, target) == 0 && (!format || picture)) {
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        const SDL_Color clear{255, 255, 255, 0};
+        const SDL_Vertex v[3] = {
+            {{0, 0}, clear, {0, 0}}, {{4, 0}, clear, {1, 0}}, {{0, 4}, clear, {0, 1}}};
+        SDL_RenderGeometry(renderer_, picture, v, 3, nullptr, 0);
+        SDL_RenderFlush(renderer_);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (picture) SDL_DestroyTexture(picture);
+    if (target) SDL_DestroyTexture(target);
+    return preparedKinds_ >= static_cast<int>(std::size(kKinds));
 }
 
 void SdlBackend::setWindowIcon() {

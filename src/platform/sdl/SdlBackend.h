@@ -39,6 +39,11 @@ class SdlBackend {
     bool OpenWindow(const SdlOptions& options);
     bool OpenRenderer(const SdlOptions& options);
     bool OpenFonts(const SdlOptions& options);
+    // Draws once, unseen (into a small target, fully transparent), with each kind of picture
+    // the game draws (plain colour, pictures, texts), one a call: the renderer's first draw of
+    // each links its shader program, which otherwise all fell in the game's first frame. True
+    // when done.
+    bool PrepareDrawing();
     // Handles pending window events: pointer events are queued on the world's input in canvas
     // units, keys and game-pad buttons as the game's keys. False once the window is closed or
     // quitting was requested.
@@ -83,6 +88,7 @@ class SdlBackend {
     SDL_Window* window() const { return window_; }
 
   private:
+    int preparedKinds_ = 0;  // PrepareDrawing's kinds drawn so far
     void updateFit();
     void setWindowIcon();
     void queuePointer(World& world, int kind, float windowX, float windowY);
