@@ -56,7 +56,9 @@ test("the menu comes up before the second package; Tumble pressed early waits, t
   assert.equal(page.held.length, 1, "the package is asked for once, while the menu is up");
   assert.equal(d.resources.later, "coming");
   assert.equal(d.resources.music, false, "no music before it has arrived");
-  assert.deepEqual(b.errorsIn(d), [], "nothing the menu needs is missing");
+  // Every line the game logged so far (a dump shows only those since the one before).
+  assert.deepEqual(page.logs.filter((l) => /\[error\]|pageerror/.test(l)), [],
+    "nothing the menu needs is missing");
 
   await b.touchButton(page, b.P + "PanelMain/BtnTumble");
   d = await b.waitForState(page, (d) => d.resources.waiting, "the wait for the package", 60);
