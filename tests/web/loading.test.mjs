@@ -82,3 +82,26 @@ test("a resource that cannot be downloaded says so on the page instead of loadin
   assert.equal(await page.evaluate(() => document.getElementById("splash").hidden), true);
   await context.close();
 });
+
+// A program this browser's WebAssembly cannot compile (as in a browser without WebAssembly's
+// exceptions) is not a connection problem: the page says what would play it, in the
+// visitor's language.
+for (const [lang, text] of [
+  ["en-GB", /^This browser cannot run ClusterPop: its WebAssembly is too old\. A current Chrome/],
+  ["ms-MY", /^Pelayar ini tidak dapat menjalankan ClusterPop/],
+]) {
+  test(`a program that does not compile here tells the visitor to use a current browser (${lang})`, async () => {
+    const context = await session.browser.createBrowserContext();
+    const page = await context.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setUserAgentOverride", { userAgent: b.phone.userAgent, acceptLanguage: lang });
+    await page.setRequestInterception(true);
+    page.on("request", (r) => (/\.wasm$/.test(r.url())
+      ? r.respond({ status: 200, contentType: "application/wasm", body: Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 0xff]) })
+      : r.continue()));
+    await page.goto(session.url, { waitUntil: "load" });
+    await page.waitForFunction(() => !document.getElementById("problem").hidden, { timeout: 30000 });
+    assert.match(await page.evaluate(() => document.getElementById("problem").textContent), text);
+    await context.close();
+  });
+}

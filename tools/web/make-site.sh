@@ -36,8 +36,11 @@ THEME="$theme" JS="$js" WASM="$wasm" DATA="$data" LATER="$later" DESCRIPTION="$d
     /usr/bin/python3 - "$root/assets/langs.csv" "$root/web/index.html" >"$tmp/index.html" <<'PY'
 import csv, html, json, os, sys
 with open(sys.argv[1], newline="", encoding="utf-8") as f:
-    row = next((r for r in csv.DictReader(f) if r["key"] == "loading"), None)
-loading = {"en": row["english"], "ms": row["malay"], "fil": row["filipino"]} if row else {}
+    rows = {r["key"]: r for r in csv.DictReader(f)}
+def text(key):  # the page's texts, by the visitor's language
+    row = rows.get(key)
+    return {"en": row["english"], "ms": row["malay"], "fil": row["filipino"]} if row else {}
+loading = text("loading")
 files = {"clusterpop.wasm": os.environ["WASM"], "clusterpop.data": os.environ["DATA"]}
 # The loading bar counts the bytes of these as they arrive.
 sizes = {k: os.path.getsize(os.path.join(os.environ["FILES_DIR"], v)) for k, v in files.items()}
@@ -47,7 +50,8 @@ for key, value in {"@THEME@": os.environ["THEME"], "@JS@": os.environ["JS"],
                    "@WASM@": os.environ["WASM"], "@DATA@": os.environ["DATA"],
                    "@DESCRIPTION@": html.escape(os.environ["DESCRIPTION"]),
                    "@FILES@": json.dumps(files), "@SIZES@": json.dumps(sizes),
-                   "@LOADING@": json.dumps(loading).replace("</", "<\\/")}.items():
+                   "@LOADING@": json.dumps(loading).replace("</", "<\\/"),
+                   "@OLD_BROWSER@": json.dumps(text("web_old_browser")).replace("</", "<\\/")}.items():
     page = page.replace(key, value)
 sys.stdout.write(page)
 PY
