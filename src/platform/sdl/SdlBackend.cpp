@@ -83,6 +83,9 @@ bool SdlBackend::OpenWindow(const SdlOptions& o) {
     // The browser's renderer is OpenGL ES on WebGL: a window made for it from the start spares
     // SDL closing and reopening it (a canvas resize each way) when the renderer is made.
     flags |= SDL_WINDOW_OPENGL;
+    // SDL's 2D renderer never tests depth: a canvas-sized depth buffer would only cost its
+    // allocation at every context creation and resize.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
     int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,

@@ -27,7 +27,7 @@ EM_JS(void, cp_page_prepare_canvas, (), {
     var canvas = Module.canvas;
     if (!canvas || !canvas.getContext) return;
     try {
-        canvas.getContext("webgl", {alpha: false, depth: true, stencil: false, antialias: false,
+        canvas.getContext("webgl", {alpha: false, depth: false, stencil: false, antialias: false,
                                     premultipliedAlpha: true, preserveDrawingBuffer: false});
     } catch (e) {}
 });

@@ -23,7 +23,7 @@ class WebPage {
     // corners, the home bar); zero where the browser has none.
     static Vec4 safeAreaInsets();
     // Makes the canvas's WebGL context, with the attributes SDL's renderer asks for (opaque,
-    // a depth buffer, no stencil, no antialiasing), so the renderer finds it made: the
+    // no depth buffer, no stencil, no antialiasing), so the renderer finds it made: the
     // browser's costliest call of start-up gets a frame of its own. Nothing where there is no
     // WebGL (SDL then draws in software on a 2D context, which a WebGL one would block).
     static void PrepareCanvasContext();
