@@ -26,10 +26,12 @@ jobs="${JOBS:-$(nproc)}"
 
 # The cache is complete when its stamp names this version of the recipe.
 recipe="1"  # raise when the recipe below changes, to rebuild the cache
+# Our patches of the libraries count as part of the recipe.
+recipe="$recipe-$(cat "$here"/patches/*.patch 2>/dev/null | sha256sum | cut -c1-12)"
 stamp="$prefix/.complete"
 
 # --- Debian packages -------------------------------------------------------------------------
-packages=(emscripten chromium tcl8.6 dpkg-dev nodejs xz-utils python3-fonttools)
+packages=(emscripten chromium tcl8.6 dpkg-dev patch nodejs xz-utils python3-fonttools)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
@@ -106,6 +108,17 @@ unpack() {  # unpack NAME: the source tree with Debian's patches applied, in $sr
     (cd "$src" && dpkg-source --no-check -x "$dsc" "$1" >/dev/null 2>&1)
 }
 for p in libsdl2 freetype libsdl2-ttf libsdl2-image box2d sqlite3; do unpack "$p"; done
+# Our own changes on top of Debian's, each explained in its header: tools/web/patches/NAME-*.patch
+# applies to the source package NAME.
+for patch in "$here"/patches/*.patch; do
+    [ -f "$patch" ] || continue
+    name="$(basename "$patch")"
+    name="${name%%-*}"
+    patch -d "$src/$name" -p1 --forward --quiet <"$patch" || {
+        echo "web: $(basename "$patch") does not apply to $name" >&2
+        exit 1
+    }
+done
 
 log() { echo "web:   $1 ($((SECONDS - started)) s)"; }
 cm() {  # cm NAME SRC [cmake options…]: configure, build and install one CMake project
