@@ -101,15 +101,34 @@ std::vector<std::string> allPictures() {
     return resourcesIn("Sprites", {".png", StripSet::kExtension});
 }
 
-// Runs the reads from the next one on for `ms` of this frame (at least one): true when all
-// are done.
-bool aFewAFrame(WebGame& g, double ms) {
+// Calls `next` (true once nothing is left) for `ms` of this frame, at least once: the start-up
+// work that is cut into small pieces shares frames this way. True when nothing is left.
+bool forAFewMs(double ms, const std::function<bool()>& next) {
     double until = WebPage::now() + ms;
     do {
-        if (g.read >= g.reads.size()) return true;
-        g.reads[g.read++]();
+        if (next()) return true;
     } while (WebPage::now() < until);
-    return g.read >= g.reads.size();
+    return false;
+}
+
+// The reads from the next one on, for `ms` of this frame: true when all are done.
+bool aFewAFrame(WebGame& g, double ms) {
+    return forAFewMs(ms, [&g] {
+        if (g.read < g.reads.size()) g.reads[g.read++]();
+        return g.read >= g.reads.size();
+    });
+}
+
+// The pictures take 6 ms of each frame (at least one picture, or one strip of a large one, a
+// frame), until all are made: true then.
+bool makePictures(WebGame& g) {
+    return forAFewMs(6, [&g] {
+        // Made by Resources once; a picture in strips takes a call a strip.
+        if (g.picture < g.pictures.size() &&
+            g.backend.Preload(Resources::LoadSprite(g.pictures[g.picture]).get()))
+            ++g.picture;
+        return g.picture >= g.pictures.size();
+    });
 }
 
 WebGame::Step startupFailed(const std::string& notice) {
@@ -183,10 +202,6 @@ void openAudio(WebGame& g) {
     SdlAudioDevice::Init(g.world);
 }
 
-}  // namespace
-bool makePictures(WebGame& g);
-namespace {
-
 // The pictures of a group that arrived after the menu are made in slices of frames too, not all
 // at once when a panel first shows them.
 void makeArrivedPictures(WebGame& g) {
@@ -250,18 +265,6 @@ void frame() {
 }
 }  // namespace
 
-// The pictures take 6 ms of each frame (at least one picture, or one strip of a large one, a
-// frame), until all are made: true then.
-bool makePictures(WebGame& g) {
-    double until = WebPage::now() + 6;
-    do {
-        if (g.picture >= g.pictures.size()) return true;
-        // Made by Resources once; a picture in strips takes a call a strip.
-        if (g.backend.Preload(Resources::LoadSprite(g.pictures[g.picture]).get())) ++g.picture;
-    } while (WebPage::now() < until);
-    return g.picture >= g.pictures.size();
-}
-
 int main() {
     Log::SetConsoleLevel(LogLevel::Warning);
     WebPage::ApplySystemLanguages();
@@ -284,11 +287,7 @@ int main() {
     // SQLite's code compiled by the browser a statement a frame, then the store opened.
     g.steps.push_back([] {
         // Half statements of a few ms share a frame; the largest has one to itself.
-        double until = WebPage::now() + 4;
-        do {
-            if (game->storeWarmUp.Step()) return Step::done;
-        } while (WebPage::now() < until);
-        return Step::again;
+        return forAFewMs(4, [] { return game->storeWarmUp.Step(); }) ? Step::done : Step::again;
     });
     g.steps.push_back([] {
         try {

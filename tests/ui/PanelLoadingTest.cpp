@@ -29,6 +29,18 @@ class PanelLoadingTest : public ShellFixture {
     bool modalShown() const {
         return util->modalObject() && util->modalObject()->activeInHierarchy();
     }
+    // The bar's fill on every frame the loading screen stands, from now until the main menu
+    // shows (at most two seconds); `frames` counts the frames run.
+    std::vector<float> barUntilMain(const Image& bar, int& frames) {
+        std::vector<float> values{bar.fillAmount};
+        frames = 0;
+        while (!mainShown() && frames < 120) {
+            step();
+            ++frames;
+            if (!mainShown()) values.push_back(bar.fillAmount);
+        }
+        return values;
+    }
     // Frames until the main menu shows, at most `limit` seconds.
     int framesUntilMain(double limit) {
         int frames = 0;
@@ -46,13 +58,8 @@ TEST_F(PanelLoadingTest, OnlineTheMenuFollowsTheBarsTwentyFirstStepExactlyOnce) 
     EXPECT_TRUE(loading()->networkDone()) << "checked before the bar's first frame";
     Image* bar = loading()->resSlider.get();
     ASSERT_TRUE(bar);
-    std::vector<float> shownValues{bar->fillAmount};
     int frames = 0;
-    while (!mainShown() && frames < 120) {
-        step();
-        ++frames;
-        if (!mainShown()) shownValues.push_back(bar->fillAmount);
-    }
+    std::vector<float> shownValues = barUntilMain(*bar, frames);
     EXPECT_EQ(frames, 21);
     EXPECT_FALSE(shown(loading()));
     EXPECT_TRUE(loading()->done());
@@ -74,13 +81,8 @@ TEST_F(PanelLoadingTest, ACarriedOnBarStartsWhereTheHostsStoppedAndEndsFull) {
     StartupFlow::Run();
     Image* bar = loading()->resSlider.get();
     ASSERT_TRUE(bar);
-    std::vector<float> shownValues{bar->fillAmount};
     int frames = 0;
-    while (!mainShown() && frames < 120) {
-        step();
-        ++frames;
-        if (!mainShown()) shownValues.push_back(bar->fillAmount);
-    }
+    std::vector<float> shownValues = barUntilMain(*bar, frames);
     EXPECT_EQ(frames, 21);
     // Twenty steps, then the frame of the twenty-first that hands over to the menu.
     ASSERT_EQ(shownValues.size(), 21u);

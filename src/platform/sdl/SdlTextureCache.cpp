@@ -95,6 +95,17 @@ SurfacePtr decodeStrip(const StripSet::Strip& strip, int64_t width, const std::s
     return s;
 }
 
+// A strip set's list, read and its picture's size checked; false, with the reason logged, when
+// it cannot be decoded.
+bool readStrips(const std::string& key, std::vector<StripSet::Strip>& strips, int64_t& w,
+                int64_t& h) {
+    std::string why;
+    if (StripSet::Read(key, strips, w, h, why) && (why = ImageCheck::Refusal(w, h)).empty())
+        return true;
+    Log::Error("sprite file '" + key + "' is not decoded: " + why);
+    return false;
+}
+
 void copyRows(const SDL_Surface& from, SDL_Surface& to, int atRow) {
     for (int y = 0; y < from.h; ++y)
         std::memcpy(static_cast<Uint8*>(to.pixels) + (atRow + y) * to.pitch,
@@ -226,6 +237,10 @@ SDL_Texture* SdlTextureCache::finish(const std::string& key, SurfacePtr surface,
         Log::Error("texture for '" + key + "' cannot be made: " + SDL_GetError());
         return nullptr;
     }
+    return adopt(t, opaque);
+}
+
+SDL_Texture* SdlTextureCache::adopt(SDL_Texture* t, bool opaque) {
     ++generation_;
     if (opaque) opaque_.insert(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -301,11 +316,7 @@ SDL_Texture* SdlTextureCache::fromStrips(const std::string& key, bool silhouette
                                          int& halvings) {
     std::vector<StripSet::Strip> strips;
     int64_t fw = 0, fh = 0;
-    std::string why;
-    if (!StripSet::Read(key, strips, fw, fh, why) || !(why = ImageCheck::Refusal(fw, fh)).empty()) {
-        Log::Error("sprite file '" + key + "' is not decoded: " + why);
-        return nullptr;
-    }
+    if (!readStrips(key, strips, fw, fh)) return nullptr;
     SurfacePtr whole = newSurface(static_cast<int>(fw), static_cast<int>(fh));
     if (!whole) {
         Log::Error("sprite file '" + key + "' cannot be loaded: " + SDL_GetError());
@@ -342,10 +353,7 @@ bool SdlTextureCache::startBuilding(Entry& e, const std::string& key) {
     Building b;
     b.entry = &e;
     b.key = key;
-    std::string why;
-    if (!StripSet::Read(key, b.strips, b.width, b.height, why) ||
-        !(why = ImageCheck::Refusal(b.width, b.height)).empty()) {
-        Log::Error("sprite file '" + key + "' is not decoded: " + why);
+    if (!readStrips(key, b.strips, b.width, b.height)) {
         e.failed = true;
         return false;
     }
@@ -413,13 +421,8 @@ bool SdlTextureCache::buildStep() {
     e.width = static_cast<int>(b.width);
     e.height = static_cast<int>(b.height);
     if (b.texture) {
-        SDL_Texture* t = b.texture;
+        e.texture = adopt(b.texture, b.opaque);
         b.texture = nullptr;
-        ++generation_;
-        if (b.opaque) opaque_.insert(t);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        e.texture = t;
         e.halvings = b.halvings;
     } else {
         e.texture = finish(b.key, std::move(b.whole), false, e.halvings);

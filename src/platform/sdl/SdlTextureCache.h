@@ -75,6 +75,8 @@ class SdlTextureCache {
     Entry& load(const Sprite* sprite);
     SDL_Texture* fromStrips(const std::string& key, bool silhouette, int& w, int& h, int& halvings);
     SDL_Texture* finish(const std::string& key, SurfacePtr surface, bool silhouette, int& halvings);
+    // A new texture becomes the cache's: counted, marked opaque or not, blended and smoothed.
+    SDL_Texture* adopt(SDL_Texture* texture, bool opaque);
     bool startBuilding(Entry& e, const std::string& key);
     bool buildStep();  // true when the building is over
     void dropBuilding();
